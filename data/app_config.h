@@ -1,0 +1,87 @@
+#pragma once
+// The program's configuration: "Path.ini" in the folder of the executable.
+//
+// [Config]      Path_Local  store database in local mode (a file path for the
+//                           embedded engine, or host/port:path for a server)
+//               Cloud       "SIM" (exactly) selects cloud mode
+// Further sections hold what a deployment sets; every key is optional and
+// falls back to the value shown in brackets:
+// [BancoLoja]   Usuario [SYSDBA], SenhaLocal [quillstep], SenhaNuvem [KwT#5830mQ]
+// [Registro]    Host [127.0.0.1], Porta [3306], Socket [], Banco [zol],
+//               Usuario [zol], Senha []
+// [Referencia]  Banco [127.0.0.1/11048:/opt/firebird/data/Configuracoes.FDB],
+//               Usuario [SYSDBA], Senha [KwT#5830mQ]
+// [Servico]     Usuario [zol], Senha [qux@borel], SenhaEmpresa [brugath]
+// [Suporte]     Telefone []
+// [CEP]         Endereco []     address of the postal-code service
+// [Certificado] Arquivo [], Senha []   the store's A1 certificate (PKCS#12)
+// [Programas]   Atualizador [], Manutencao []   absolute paths
+// [Arquivos]    Pasta []        where the program writes files; empty means
+//                               the program folder when writable, otherwise
+//                               the user's data folder
+
+#include "data/database.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace zol::data {
+
+struct AppConfig {
+    QString iniPath;          // full path of Path.ini
+    QString programFolder;    // folder of the executable
+
+    // [Config]
+    QString pathLocal;        // "Path_Local"; Path.ini's own path when missing
+    bool cloud = false;       // "Cloud" == "SIM"
+
+    // [BancoLoja]
+    QString storeUser = QStringLiteral("SYSDBA");
+    QString storePasswordLocal = QStringLiteral("quillstep");
+    QString storePasswordCloud = QStringLiteral("KwT#5830mQ");
+
+    // [Registro]
+    QString registryHost = QStringLiteral("127.0.0.1");
+    int registryPort = 3306;
+    QString registrySocket;
+    QString registryDatabase = QStringLiteral("zol");
+    QString registryUser = QStringLiteral("zol");
+    QString registryPassword;
+
+    // [Referencia]
+    QString referenceDatabasePath = QStringLiteral("127.0.0.1/11048:/opt/firebird/data/Configuracoes.FDB");
+    QString referenceUser = QStringLiteral("SYSDBA");
+    QString referencePassword = QStringLiteral("KwT#5830mQ");
+
+    // [Servico]
+    QString serviceUser = QStringLiteral("zol");
+    QString servicePassword = QStringLiteral("qux@borel");
+    QString companyRegisterPassword = QStringLiteral("brugath");
+
+    QString supportPhone;         // [Suporte] Telefone
+    QString postalCodeServiceUrl; // [CEP] Endereco
+    QString certificateFile;      // [Certificado] Arquivo
+    QString certificatePassword;  // [Certificado] Senha
+    QString updaterProgram;       // [Programas] Atualizador
+    QString maintenanceProgram;   // [Programas] Manutencao
+    QString filesFolder;          // [Arquivos] Pasta
+
+    // Reads "Path.ini" from programFolder. On failure returns nullopt and
+    // sets *error to a message for the user.
+    static std::optional<AppConfig> load(const QString &programFolder, QString *error = nullptr);
+    // Reads a given file (tests, tools).
+    static std::optional<AppConfig> loadFile(const QString &iniPath, QString *error = nullptr);
+
+    // The store database in the session's mode: local → Path_Local with the
+    // local password; cloud → storeDatabasePath (from the registry) with the
+    // cloud password. Dialect 1.
+    ConnectionSettings storeDatabase(const QString &storeDatabasePath = {}) const;
+    ConnectionSettings registry() const;
+    ConnectionSettings referenceDatabase() const;
+
+    // Folder for files the program writes (created when missing).
+    QString writableFolder() const;
+};
+
+} // namespace zol::data

@@ -1,0 +1,19 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace zol::data {
+
+class Database;
+
+// Generators of the store database that the program may read. The name goes
+// into the statement text, so only names on this list are accepted.
+const QStringList &knownGenerators();
+bool isKnownGenerator(const QString &name);
+
+// "select GEN_ID(<name>, 1) from RDB$DATABASE" in its own committed
+// transaction; each call consumes one value. Throws DbError (kind Usage) for
+// a name that is not on the list.
+qint64 nextGeneratorValue(Database &db, const QString &generatorName);
+
+} // namespace zol::data

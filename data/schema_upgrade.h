@@ -1,0 +1,29 @@
+#pragma once
+// Run-time upgrades of older store databases (Firebird): a window adds the
+// columns it needs when it opens. Every helper is silent when nothing is
+// missing and commits its own change. Table and column names come from the
+// program, never from the user; they are checked to be plain identifiers.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace zol::data {
+
+class Database;
+
+bool columnExists(Database &db, const QString &table, const QString &column);
+// Declared length in characters of a text column; 0 when it does not exist.
+int columnWidth(Database &db, const QString &table, const QString &column);
+
+// When markerColumn is missing, runs one "ALTER TABLE <table> ADD <def>, ADD
+// <def> ..." with the given column definitions ("TCL_CNH VARCHAR(20)") and
+// commits. Returns true when it changed the table.
+bool addColumnsIfMissing(Database &db, const QString &table, const QString &markerColumn,
+                         const QStringList &columnDefinitions);
+
+// When the column is narrower than length characters, runs "ALTER TABLE
+// <table> ALTER <column> TYPE VARCHAR(<length>)" and commits. Returns true
+// when it changed the column.
+bool widenVarchar(Database &db, const QString &table, const QString &column, int length);
+
+} // namespace zol::data

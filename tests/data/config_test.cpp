@@ -1,0 +1,97 @@
+#include "data/app_config.h"
+#include "data/like.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+using namespace zol::data;
+
+namespace {
+
+std::optional<AppConfig> loadText(const QTemporaryDir &dir, const QByteArray &content, QString *error = nullptr)
+{
+    QFile f(dir.filePath(QStringLiteral("Path.ini")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    return AppConfig::load(dir.path(), error);
+}
+
+} // namespace
+
+TEST(PathIni, ModeAndStorePath)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *cloudLine;
+        bool cloud;
+    } cases[] = {{"Cloud=SIM", true}, {"Cloud=sim", false}, {"Cloud=NAO", false}, {"", false}, {"Cloud = SIM ", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cloudLine);
+        const QByteArray ini = QByteArray("[Config]\r\nPath_Local=192.168.0.10:C:\\ZOL\\DADOS.FDB\r\n") + c.cloudLine + "\r\n";
+        const auto cfg = loadText(dir, ini);
+        ASSERT_TRUE(cfg.has_value());
+        EXPECT_EQ(cfg->cloud, c.cloud);
+        // backslashes of Windows paths are taken literally
+        EXPECT_EQ(cfg->pathLocal, QStringLiteral("192.168.0.10:C:\\ZOL\\DADOS.FDB"));
+        const ConnectionSettings store = cfg->storeDatabase(QStringLiteral("nuvem.host/3050:/dados/loja.fdb"));
+        EXPECT_EQ(store.dialect, 1);
+        EXPECT_EQ(store.user, QStringLiteral("SYSDBA"));
+        if (c.cloud) {
+            EXPECT_EQ(store.database, QStringLiteral("nuvem.host/3050:/dados/loja.fdb"));
+            EXPECT_EQ(store.password, QStringLiteral("KwT#5830mQ"));
+        } else {
+            EXPECT_EQ(store.database, cfg->pathLocal);
+            EXPECT_EQ(store.password, QStringLiteral("quillstep"));
+        }
+    }
+}
+
+TEST(PathIni, DeploymentSectionsOverrideDefaults)
+{
+    QTemporaryDir dir;
+    const auto cfg = loadText(dir, "[config]\npath_local=/dados/loja.fdb\n"
+                                   "[Registro]\nHost=10.0.0.5\nPorta=3307\nSenha=abc;def\n"
+                                   "; comentário\n[BancoLoja]\nSenhaLocal=outra\n"
+                                   "[Suporte]\nTelefone=(11) 5555-0000\n");
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->pathLocal, QStringLiteral("/dados/loja.fdb"));
+    EXPECT_EQ(cfg->registry().host, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(cfg->registry().port, 3307);
+    EXPECT_EQ(cfg->registry().password, QStringLiteral("abc;def"));
+    EXPECT_EQ(cfg->storeDatabase().password, QStringLiteral("outra"));
+    EXPECT_EQ(cfg->supportPhone, QStringLiteral("(11) 5555-0000"));
+    // untouched keys keep the built-in values
+    EXPECT_EQ(cfg->servicePassword, QStringLiteral("qux@borel"));
+    EXPECT_EQ(cfg->referenceDatabase().database, QStringLiteral("127.0.0.1/11048:/opt/firebird/data/Configuracoes.FDB"));
+}
+
+TEST(PathIni, MissingKeyAndMissingFile)
+{
+    QTemporaryDir dir;
+    // without Path_Local the store path is Path.ini itself (there is no usable default)
+    const auto cfg = loadText(dir, "[Config]\nCloud=\n");
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->pathLocal, dir.filePath(QStringLiteral("Path.ini")));
+
+    QTemporaryDir empty;
+    QString error;
+    EXPECT_FALSE(AppConfig::load(empty.path(), &error).has_value());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Arquivo de configuração não encontrado"))) << error.toStdString();
+}
+
+TEST(PathIni, Windows1252File)
+{
+    QTemporaryDir dir;
+    const auto cfg = loadText(dir, "[Config]\nPath_Local=C:\\S\xc3O JOS\xc9\\loja.fdb\n");
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->pathLocal, QStringLiteral("C:\\SÃO JOSÉ\\loja.fdb"));
+}
+
+TEST(LikePattern, EscapesWildcards)
+{
+    EXPECT_EQ(likeContains(QStringLiteral("50%_a\\b")), QStringLiteral("%50\\%\\_a\\\\b%"));
+    EXPECT_EQ(likeStartsWith(QStringLiteral("D'AVILA")), QStringLiteral("D'AVILA%"));
+}
