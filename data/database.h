@@ -84,6 +84,8 @@ public:
                                        int pageSize = 8192, bool forcedWrites = true);
     // Firebird: switches forced writes of an existing database file.
     static void setFirebirdForcedWrites(const ConnectionSettings &settings, bool on);
+    // Firebird: drops (deletes) a database; nobody else may be attached.
+    static void dropFirebirdDatabase(const ConnectionSettings &settings);
 
 private:
     friend class Transaction;

@@ -795,7 +795,8 @@ namespace zol::data {
 
 namespace {
 
-void withAttachment(const ConnectionSettings &s, bool create, const QString &charset, int pageSize, int forcedWrites)
+void withAttachment(const ConnectionSettings &s, bool create, const QString &charset, int pageSize, int forcedWrites,
+                    bool drop = false)
 {
     using namespace detail;
     ensureLockFolder();
@@ -820,7 +821,8 @@ void withAttachment(const ConnectionSettings &s, bool create, const QString &cha
                                                          dpb->getBufferLength(&st.w), dpb->getBuffer(&st.w));
         dpb->dispose();
         dpb = nullptr;
-        att->detach(&st.w);
+        if (drop) att->dropDatabase(&st.w);
+        else att->detach(&st.w);
         att->release();
         prov->release();
     } catch (const FbException &e) {
@@ -842,6 +844,11 @@ void Database::createFirebirdDatabase(const ConnectionSettings &settings, const 
 void Database::setFirebirdForcedWrites(const ConnectionSettings &settings, bool on)
 {
     withAttachment(settings, false, QString(), 0, on ? 1 : 0);
+}
+
+void Database::dropFirebirdDatabase(const ConnectionSettings &settings)
+{
+    withAttachment(settings, false, QString(), 0, -1, true);
 }
 
 } // namespace zol::data

@@ -49,4 +49,15 @@ qint64 nextGeneratorValue(Database &db, const QString &generatorName)
     return value;
 }
 
+qint64 nextFichaNumber(Database &db)
+{
+    const qint64 number = nextGeneratorValue(db, QStringLiteral("FICHA_AUTOMOVEL_TFA_ID_GEN"));
+    if (number > kLastFichaNumber || number < 1)
+        throw DbError(DbError::Kind::Usage,
+                      QStringLiteral("Limite de fichas atingido: o número da ficha não pode passar de 32767. "
+                                     "Informe o suporte ZOL."),
+                      QStringLiteral("nova ficha"));
+    return number;
+}
+
 } // namespace zol::data

@@ -16,4 +16,10 @@ bool isKnownGenerator(const QString &name);
 // a name that is not on the list.
 qint64 nextGeneratorValue(Database &db, const QString &generatorName);
 
+// The number of a new ficha. FICHA_AUTOMOVEL.TFA_ID is a SMALLINT, so past
+// 32767 no ficha can be created: that is refused with a message for the user
+// (DbError of kind Usage) instead of failing inside the insert.
+qint64 nextFichaNumber(Database &db);
+inline constexpr qint64 kLastFichaNumber = 32767;
+
 } // namespace zol::data

@@ -1,0 +1,295 @@
+// zol-admin against real servers: store, registry and reference databases,
+// users, the demo environment and backups.
+
+#include "data/app_config.h"
+#include "data/generators.h"
+#include "data/password.h"
+#include "tests/fixtures/test_databases.h"
+#include "tools/admin.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QUuid>
+
+using namespace zol;
+using namespace zol::data;
+
+namespace {
+
+QString scratchPath(const QString &suffix)
+{
+    return zol::test::scratchFolder() + QStringLiteral("/adm-") + QUuid::createUuid().toString(QUuid::Id128).left(12) + suffix;
+}
+
+ConnectionSettings embedded(const QString &path)
+{
+    ConnectionSettings s;
+    s.database = path;
+    s.user = QStringLiteral("SYSDBA");
+    s.dialect = 1;
+    return s;
+}
+
+qint64 count(Database &db, const QString &sql, const QVariantMap &binds = {})
+{
+    Transaction t(db);
+    Query q(t, sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it) q.bind(it.key(), it.value());
+    q.exec();
+    return q.next() ? q.integer(QStringLiteral("N")) : -1;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+const QString kCnpj = QStringLiteral("11222333000181");
+
+} // namespace
+
+TEST(AdminStore, CreatesTheStoreAndRefusesAnExistingOne)
+{
+    const QString path = scratchPath(QStringLiteral(".fdb"));
+    admin::createStore(embedded(path), {QStringLiteral("11.222.333/0001-81"), QStringLiteral("Loja Teste Ltda"),
+                                        QStringLiteral("São Paulo"), QStringLiteral("sp")});
+    {
+        Database db(embedded(path));
+        Transaction t(db);
+        Query q(t, QStringLiteral("select * from EMPRESA"));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(QStringLiteral("TEP_CNPJ")), kCnpj);
+        EXPECT_EQ(q.text(QStringLiteral("TEP_RAZAOSOCIAL")), QStringLiteral("LOJA TESTE LTDA"));
+        EXPECT_EQ(q.text(QStringLiteral("TEP_CIDADE")), QStringLiteral("SÃO PAULO"));
+        EXPECT_EQ(q.text(QStringLiteral("TEP_UF")), QStringLiteral("SP"));
+        EXPECT_FALSE(q.next());
+    }
+    const QByteArray before = fileHash(path);
+    EXPECT_THROW(admin::createStore(embedded(path), {kCnpj, QStringLiteral("OUTRA"), {}, {}}), admin::AdminError);
+    EXPECT_EQ(fileHash(path), before);
+    QFile::remove(path);
+
+    // a bad document creates nothing
+    const QString other = scratchPath(QStringLiteral(".fdb"));
+    for (const char *bad : {"11222333000182", "11111111111111", "123", ""}) {
+        EXPECT_THROW(admin::createStore(embedded(other), {QString::fromLatin1(bad), QStringLiteral("X"), {}, {}}),
+                     admin::AdminError)
+            << bad;
+        EXPECT_FALSE(QFile::exists(other));
+    }
+}
+
+TEST(AdminStore, FichaNumbersStopCleanlyAtTheSmallIntLimit)
+{
+    zol::test::TempStoreDb store;
+    Database db(store.settings());
+    db.execute(QStringLiteral("SET GENERATOR FICHA_AUTOMOVEL_TFA_ID_GEN TO 32766"));
+    EXPECT_EQ(nextFichaNumber(db), 32767);
+    try {
+        nextFichaNumber(db);
+        FAIL() << "32768 accepted";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.databaseMessage().startsWith(QStringLiteral("Limite de fichas atingido"))) << e.text().toStdString();
+    }
+}
+
+TEST(AdminRegistry, InitIsIdempotentAndRegistersStoresAndUsers)
+{
+    zol::test::TempMariaDb registry;
+    const QStringList created = admin::initRegistry(registry.settings());
+    EXPECT_TRUE(created.contains(QStringLiteral("empresa_usuario")));
+    EXPECT_TRUE(admin::initRegistry(registry.settings()).isEmpty());   // second run: silent
+
+    admin::addStore(registry.settings(), kCnpj, QStringLiteral("Loja"), QStringLiteral("srv/3050:/d/loja.fdb"));
+    EXPECT_THROW(admin::addStore(registry.settings(), kCnpj, QStringLiteral("Loja"), {}), admin::AdminError);
+
+    const qint64 adminId = admin::addUser(registry.settings(), kCnpj, QStringLiteral("ana"), QStringLiteral("Ana@X.com"),
+                                          QStringLiteral("segredo123"), QStringLiteral("ADMINISTRADOR"));
+    const qint64 salesId = admin::addUser(registry.settings(), kCnpj, QStringLiteral("bia"), {}, QStringLiteral("outra456"),
+                                          QStringLiteral("colaborador"));
+    EXPECT_GT(salesId, adminId);
+    EXPECT_THROW(admin::addUser(registry.settings(), kCnpj, QStringLiteral("ana"), {}, QStringLiteral("123456"),
+                                QStringLiteral("VISITANTE")),
+                 admin::AdminError);
+    EXPECT_THROW(admin::addUser(registry.settings(), QStringLiteral("45312897000168"), QStringLiteral("zé"), {},
+                                QStringLiteral("123456"), QStringLiteral("VISITANTE")),
+                 admin::AdminError);   // store not registered
+    EXPECT_THROW(admin::addUser(registry.settings(), kCnpj, QStringLiteral("zé"), {}, QStringLiteral("123456"),
+                                QStringLiteral("CHEFE")),
+                 admin::AdminError);
+
+    Database db(registry.settings());
+    Transaction t(db);
+    Query q(t, QStringLiteral("select tus_nome, tus_senha, tus_nivel, tus_permissao, tus_email, tna_nome from Empresa_Usuario "
+                              "left join Empresa_Nivel_Acesso on tna_id = tus_nivel where tus_cnpj_empresa = :c order by tus_id"));
+    q.bind(QStringLiteral("c"), kCnpj).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(isPasswordHash(q.text(QStringLiteral("tus_senha"))));
+    EXPECT_FALSE(q.text(QStringLiteral("tus_senha")).contains(QStringLiteral("segredo123")));
+    EXPECT_TRUE(verifyPassword(q.text(QStringLiteral("tus_senha")), QStringLiteral("segredo123")));
+    EXPECT_FALSE(verifyPassword(q.text(QStringLiteral("tus_senha")), QStringLiteral("Segredo123")));
+    EXPECT_EQ(q.text(QStringLiteral("tus_permissao")), QString());
+    EXPECT_EQ(q.text(QStringLiteral("tna_nome")), QStringLiteral("ADMINISTRADOR"));
+    EXPECT_EQ(q.text(QStringLiteral("tus_email")), QStringLiteral("ana@x.com"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(QStringLiteral("tus_nivel")), 2);
+    EXPECT_EQ(q.text(QStringLiteral("tus_permissao")), QString(48, u'0'));
+    t.commit();
+
+    admin::publishVersion(registry.settings(), 1.52);
+    admin::publishVersion(registry.settings(), 1.53);
+    Transaction v(db);
+    Query c(v, QStringLiteral("select count(*) as n, max(tcf_versao_zol) as versao from Configuracao"));
+    c.exec();
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.integer(QStringLiteral("n")), 1);
+    EXPECT_DOUBLE_EQ(c.number(QStringLiteral("versao")), 1.53);
+}
+
+TEST(AdminRegistry, BadPasswordGivesAClearMessage)
+{
+    ConnectionSettings s = zol::test::TempMariaDb().settings();
+    s.password = QStringLiteral("errada");
+    try {
+        admin::initRegistry(s);
+        FAIL() << "accepted a wrong password";
+    } catch (const admin::AdminError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível preparar o registro"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Access denied"))) << e.what();
+    }
+}
+
+TEST(AdminReference, LoadsEveryMunicipalityIntoBothDatabases)
+{
+    const QString ref = scratchPath(QStringLiteral("-ref.fdb"));
+    zol::test::TempStoreDb store;
+    const int n = admin::initReference(embedded(ref), &store.settings());
+    EXPECT_GE(n, 5570);
+    for (const ConnectionSettings &s : {embedded(ref), store.settings()}) {
+        Database db(s);
+        EXPECT_EQ(count(db, QStringLiteral("select count(*) as N from CIDADE")), n);
+        Transaction t(db);
+        Query q(t, QStringLiteral("select TCD_UF, TCD_COD_UF, TCD_IBGE from CIDADE where TCD_CIDADE = :c"));
+        q.bind(QStringLiteral("c"), QStringLiteral("SÃO JOSÉ DOS CAMPOS")).exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(QStringLiteral("TCD_IBGE")), QStringLiteral("3549904"));
+        EXPECT_EQ(q.text(QStringLiteral("TCD_COD_UF")), QStringLiteral("35"));
+    }
+    EXPECT_EQ(admin::initReference(embedded(ref)), n);   // reloading replaces, never doubles
+    Database db(embedded(ref));
+    EXPECT_EQ(count(db, QStringLiteral("select count(*) as N from CIDADE")), n);
+    db.close();
+    QFile::remove(ref);
+}
+
+TEST(AdminDemo, BuildsACompleteEnvironment)
+{
+    zol::test::TempMariaDb registry;
+    const QString folder = scratchPath(QStringLiteral("-demo"));
+    const admin::DemoResult r = admin::createDemo(folder, registry.settings());
+
+    const auto cfg = AppConfig::loadFile(r.iniFile);
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_FALSE(cfg->cloud);
+    Database store(cfg->storeDatabase());
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from EMPRESA where TEP_CNPJ = :c"), {{QStringLiteral("c"), r.cnpj}}), 1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(distinct TFA_STATUS_FICHA) as N from FICHA_AUTOMOVEL")), 6);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FUNCIONARIO where TFC_CARGO = 'VENDEDOR' and TFC_ATIVO = 'SIM'")), 2);
+    EXPECT_GE(count(store, QStringLiteral("select count(*) as N from CLIENTE")), 3);
+    EXPECT_GT(count(store, QStringLiteral("select count(*) as N from DESPESA_AUTO")), 0);
+    EXPECT_GT(count(store, QStringLiteral("select count(*) as N from RECIBO")), 0);
+    EXPECT_GT(count(store, QStringLiteral("select count(*) as N from HISTORICO_DOC")), 0);
+    EXPECT_GT(count(store, QStringLiteral("select count(*) as N from CIDADE")), 5000);
+    // the expense total of each ficha is the sum of its expenses
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where TFA_TT_DESPESA <> "
+                                          "(select coalesce(sum(TDP_VALOR), 0) from DESPESA_AUTO where TDP_N_FICHA = f.TFA_ID)")),
+              0);
+
+    Database reg(cfg->registry());
+    Transaction t(reg);
+    Query q(t, QStringLiteral("select tus_nome, tus_senha from Empresa_Usuario where tus_cnpj_empresa = :c order by tus_nome"));
+    q.bind(QStringLiteral("c"), r.cnpj).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(QStringLiteral("tus_nome")), QStringLiteral("admin"));
+    EXPECT_TRUE(verifyPassword(q.text(QStringLiteral("tus_senha")), r.adminPassword));
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(verifyPassword(q.text(QStringLiteral("tus_senha")), r.salesPassword));
+    Query e(t, QStringLiteral("select emp_nome_banco from Empresa where emp_cpf_cnpj = :c and emp_ativo = 'S'"));
+    e.bind(QStringLiteral("c"), r.cnpj).exec();
+    ASSERT_TRUE(e.next());
+    EXPECT_EQ(e.text(QStringLiteral("emp_nome_banco")), r.storeDatabase);
+    t.commit();
+
+    // a second demo in the same folder refuses and keeps the first
+    EXPECT_THROW(admin::createDemo(folder, registry.settings()), admin::AdminError);
+    EXPECT_TRUE(QFile::exists(r.storeDatabase));
+    store.close();
+    QDir(folder).removeRecursively();
+}
+
+TEST(AdminBackup, WritesAGbakFileAndNeverOverwritesSilently)
+{
+    zol::test::TempStoreDb store;
+    const QString file = scratchPath(QStringLiteral(".fbk"));
+    admin::backupStore(store.settings(), file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_GT(f.size(), 1000);
+    f.close();
+    EXPECT_THROW(admin::backupStore(store.settings(), file), admin::AdminError);
+    admin::backupStore(store.settings(), file, true);
+    QFile::remove(file);
+    EXPECT_THROW(admin::backupStore(embedded(scratchPath(QStringLiteral("-missing.fdb"))), file), admin::AdminError);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(AdminCommandLine, HelpExitCodesAndMessages)
+{
+    auto run = [](const QStringList &args, const QByteArray &input = {}) {
+        QProcess p;
+        p.start(QStringLiteral(ZOL_ADMIN_EXE), args);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return std::make_tuple(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                               QString::fromUtf8(p.readAllStandardError()));
+    };
+    for (const char *cmd : {"create-store", "init-registry", "add-store", "add-user", "publish-version", "init-reference",
+                            "demo", "backup"}) {
+        const auto [code, out, err] = run({QString::fromLatin1(cmd), QStringLiteral("--help")});
+        EXPECT_EQ(code, 0) << cmd;
+        EXPECT_TRUE(out.contains(QStringLiteral("--"))) << cmd;
+    }
+    EXPECT_EQ(std::get<0>(run({QStringLiteral("nada")})), 2);
+
+    const auto [code, out, err] = run({QStringLiteral("create-store"), QStringLiteral("--banco"),
+                                       scratchPath(QStringLiteral(".fdb")), QStringLiteral("--cnpj"), QStringLiteral("123")});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(err.startsWith(QStringLiteral("erro: "))) << err.toStdString();
+
+    // add-user reads the password from standard input and stores only its hash
+    zol::test::TempMariaDb registry;
+    admin::initRegistry(registry.settings());
+    admin::addStore(registry.settings(), kCnpj, QStringLiteral("Loja"), {});
+    const auto &s = registry.settings();
+    const auto [c2, o2, e2] = run({QStringLiteral("add-user"), QStringLiteral("--registro-host"), s.host, QStringLiteral("--registro-porta"),
+                                   QString::number(s.port), QStringLiteral("--registro-banco"), s.database,
+                                   QStringLiteral("--registro-usuario"), s.user, QStringLiteral("--registro-senha"), s.password,
+                                   QStringLiteral("--cnpj"), kCnpj, QStringLiteral("--nome"), QStringLiteral("caixa"),
+                                   QStringLiteral("--nivel"), QStringLiteral("VISITANTE")},
+                                  "senhaSecreta1\n");
+    EXPECT_EQ(c2, 0) << e2.toStdString();
+    Database db(s);
+    Transaction t(db);
+    Query q(t, QStringLiteral("select tus_senha from Empresa_Usuario where tus_nome = 'caixa'"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(verifyPassword(q.text(QStringLiteral("tus_senha")), QStringLiteral("senhaSecreta1")));
+}

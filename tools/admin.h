@@ -1,0 +1,75 @@
+#pragma once
+// The set-up work of zol-admin, callable from tests: create store, registry
+// and reference databases, register stores and users, publish the version,
+// build a demo environment and back up a store database. Every function
+// either completes or leaves nothing behind, and reports failures as
+// AdminError with a message for the user.
+
+#include "data/database.h"
+
+#include <QtCore/QStringList>
+
+#include <stdexcept>
+
+namespace zol::admin {
+
+class AdminError : public std::runtime_error {
+public:
+    explicit AdminError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString &message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+struct StoreInfo {
+    QString cnpj;          // digits only or masked
+    QString legalName;     // TEP_RAZAOSOCIAL
+    QString city;
+    QString state;         // UF
+};
+
+// A new store database (embedded file or server path) with its schema and
+// EMPRESA row. Refuses an existing database and leaves it untouched.
+void createStore(const data::ConnectionSettings &store, const StoreInfo &info);
+
+// Creates the registry database when missing and every registry table that
+// is missing. Returns the tables it created (empty when all existed).
+QStringList initRegistry(const data::ConnectionSettings &registry);
+
+void addStore(const data::ConnectionSettings &registry, const QString &cnpj, const QString &name,
+              const QString &storeDatabase, bool active = true);
+
+// Adds a user to a store: level "ADMINISTRADOR", "COLABORADOR" or "VISITANTE".
+// The password is stored as an Argon2id hash. Returns tus_id.
+qint64 addUser(const data::ConnectionSettings &registry, const QString &cnpj, const QString &name,
+               const QString &email, const QString &password, const QString &level);
+
+void publishVersion(const data::ConnectionSettings &registry, double version);
+
+// Creates the reference database when missing and loads the municipalities
+// into its Cidade table (replacing what was there); when a store database is
+// given, the same rows go into its CIDADE. Returns the number of cities.
+int initReference(const data::ConnectionSettings &reference, const data::ConnectionSettings *store = nullptr);
+
+struct DemoResult {
+    QString folder;
+    QString storeDatabase;
+    QString referenceDatabase;
+    QString iniFile;
+    QString cnpj;
+    QString adminPassword;
+    QString salesPassword;
+};
+// Builds a demo environment in folder (store and reference databases, a
+// Path.ini) and registers the demo store and its users in the registry.
+DemoResult createDemo(const QString &folder, const data::ConnectionSettings &registry);
+
+// gbak backup of a store database to file (refuses to overwrite unless asked).
+void backupStore(const data::ConnectionSettings &store, const QString &file, bool overwrite = false);
+
+// Demo documents: valid CPF/CNPJ numbers built from a base.
+QString cpfWithCheckDigits(const QString &nineDigits);
+QString cnpjWithCheckDigits(const QString &twelveDigits);
+
+} // namespace zol::admin
