@@ -1,10 +1,14 @@
-// Program entry: reads Path.ini beside the executable and opens the window.
+// Program entry: one copy per user, the configuration, the login, the store
+// database and the company, then the main window and the version check.
 
-#include "app/start_window.h"
-#include "data/app_config.h"
+#include "app/single_instance.h"
+#include "app/startup.h"
+#include "app/tfrm_principal.h"
+#include "app/tfrm_senha.h"
+#include "ui/app_context.h"
 
+#include <QtCore/QSysInfo>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -12,15 +16,50 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("ZOL Integrated Manager"));
     QApplication::setOrganizationName(QStringLiteral("ZOL System"));
 
+    zol::ui::WidgetMessages messages;
+    zol::app::SingleInstance instance(zol::app::defaultInstanceName());
+    if (instance.anotherIsRunning()) {
+        messages.show(QStringLiteral("Este programa já está em execução!"), zol::ui::Messages::Icon::Error, QString(""));
+        return 0;
+    }
+    instance.listen();
+
+    zol::ui::SystemClock clock;
+    zol::ui::ProcessLauncher launcher;
+    zol::ui::AppContext ctx;
+    ctx.messages = &messages;
+    ctx.clock = &clock;
+    ctx.launcher = &launcher;
+    ctx.workstationName = [] { return QSysInfo::machineHostName(); };
+    ctx.hardwareAddress = [] { return QString(); };
+
     QString error;
-    const auto config = zol::data::AppConfig::load(QCoreApplication::applicationDirPath(), &error);
+    auto config = zol::data::AppConfig::load(QCoreApplication::applicationDirPath(), &error);
     if (!config) {
-        QMessageBox::critical(nullptr, QStringLiteral("ZOL System"), error);
+        messages.error(error);
         return 1;
     }
-    const QString summary = config->cloud ? QStringLiteral("Modo nuvem")
-                                          : QStringLiteral("Banco da loja: %1").arg(config->pathLocal);
-    zol::app::StartWindow window(summary);
-    window.show();
+    ctx.config = *config;
+    ctx.connectFromConfig();
+
+    {
+        zol::app::Tfrm_senha login(ctx);
+        login.exec();
+    }
+    if (!ctx.session.loginOk) return 0;
+    if (!zol::app::connectStore(ctx)) return 1;
+    if (!zol::app::LoadCompany(ctx, ctx.session.companyCnpj)) return 1;
+
+    zol::app::Tfrm_principal window(ctx);
+    messages.setParent(&window);
+    QObject::connect(&instance, &zol::app::SingleInstance::activationRequested, &window, [&window] {
+        window.showNormal();
+        window.showMaximized();
+        window.raise();
+        window.activateWindow();
+    });
+    window.showMaximized();
+    window.refreshHeartbeat();
+    zol::app::checkVersion(ctx);
     return app.exec();
 }

@@ -1,0 +1,166 @@
+// Start-up steps and the main window on real databases (offscreen).
+
+#include "app/startup.h"
+#include "app/tfrm_principal.h"
+#include "tests/app/app_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+
+using namespace zol;
+
+namespace {
+int argc = 1;
+char arg0[] = "test";
+char *argv[] = {arg0, nullptr};
+QApplication &application()
+{
+    static QApplication app(argc, argv);
+    return app;
+}
+} // namespace
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override { application(); }
+    void login(const QString &level, const QString &mask = {})
+    {
+        data::SessionContext &s = f.ctx.session;
+        s.companyCnpj = test::AppFixture::kCnpj;
+        s.companyName = QStringLiteral("LOJA TESTE");
+        s.userName = QStringLiteral("ana");
+        s.levelName = level;
+        s.permissionMask = mask;
+        s.storeDatabasePath = f.storeDb.settings().database;
+        s.workstationName = QStringLiteral("CAIXA01");
+        s.loginOk = true;
+    }
+    test::AppFixture f;
+};
+
+TEST_F(Shell, MissingCompanyRowEndsTheStart)
+{
+    login(QStringLiteral("ADMINISTRADOR"));
+    ASSERT_TRUE(app::connectStore(f.ctx));
+    EXPECT_FALSE(app::LoadCompany(f.ctx, f.ctx.session.companyCnpj));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Erro no CNPJ, empresa não localizada !"));
+
+    f.addCompanyRow();
+    EXPECT_TRUE(app::LoadCompany(f.ctx, f.ctx.session.companyCnpj));
+    EXPECT_EQ(f.ctx.session.companyId, 1);
+    EXPECT_EQ(f.ctx.session.companyName, QStringLiteral("LOJA TESTE LTDA"));
+    EXPECT_EQ(f.ctx.session.company(QStringLiteral("TEP_EMAIL")), QStringLiteral("loja@teste.com"));
+    EXPECT_EQ(app::heartbeat(f.ctx), QStringLiteral("Conectado"));
+}
+
+TEST_F(Shell, UnreachableStoreDatabaseEndsTheStart)
+{
+    login(QStringLiteral("ADMINISTRADOR"));
+    f.ctx.session.storeDatabasePath = QStringLiteral("/nao/existe/loja.fdb");
+    EXPECT_FALSE(app::connectStore(f.ctx));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Erro na conexão com o Banco de Dados !"));
+}
+
+TEST_F(Shell, VersionCheckAsksOnlyForANewerVersion)
+{
+    login(QStringLiteral("ADMINISTRADOR"));
+    f.ctx.config.updaterProgram = QStringLiteral("/opt/zol/atualizar_zol");
+    admin::publishVersion(f.registryDb.settings(), 1.52);
+    EXPECT_FALSE(app::checkVersion(f.ctx));
+    EXPECT_TRUE(f.messages.shown.isEmpty());
+
+    admin::publishVersion(f.registryDb.settings(), 1.53);
+    f.messages.confirmAnswers = {true};
+    EXPECT_TRUE(app::checkVersion(f.ctx));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("O ZOL está desatualizado, deseja atualizar?"));
+    ASSERT_EQ(f.launcher.started.size(), 1);
+    EXPECT_EQ(f.launcher.started[0].first, QStringLiteral("/opt/zol/atualizar_zol"));
+
+    // the updater cannot start: the session goes on after the message
+    f.launcher.succeed = false;
+    f.ctx.config.supportPhone = QStringLiteral("0800 000 0000");
+    f.messages.confirmAnswers = {true};
+    app::checkVersion(f.ctx);
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Erro na atualização!\n\rInforme o suporte ZOL.\n\r0800 000 0000"));
+}
+
+TEST_F(Shell, MainWindowStatusGreetingAndAlerts)
+{
+    login(QStringLiteral("ADMINISTRADOR"));
+    ASSERT_TRUE(app::connectStore(f.ctx));
+    f.sql(*f.ctx.store, QStringLiteral("insert into RECIBO (TRC_ID, TRC_N_FICHA, TRC_ALERTA) values (1, 1, 'T')"));
+    f.sql(*f.ctx.registry,
+          QStringLiteral("insert into Agenda_Compromisso (tag_empresa, tag_funcionario, tag_data) values (:c, 'ana', :d)"),
+          {{QStringLiteral("c"), test::AppFixture::kCnpj}, {QStringLiteral("d"), QDate(2026, 12, 12)}});
+    f.clock.set(QDateTime(QDate(2026, 12, 12), QTime(13, 0)));
+    app::Tfrm_principal w(f.ctx);
+    EXPECT_EQ(w.statusPanel(0), test::AppFixture::kCnpj);
+    EXPECT_EQ(w.statusPanel(1), QStringLiteral("LOJA TESTE"));
+    EXPECT_EQ(w.statusPanel(3), QStringLiteral("ana"));
+    EXPECT_EQ(w.statusPanel(5), QStringLiteral("ADMINISTRADOR"));
+    EXPECT_EQ(w.statusPanel(7), QStringLiteral("CAIXA01"));
+    EXPECT_EQ(w.statusPanel(10), QStringLiteral("Status"));
+    EXPECT_EQ(w.greetingText(), QStringLiteral("boa tarde."));
+    EXPECT_EQ(w.noticeTitleText(), QStringLiteral("Tenho alguns avisos para você!"));
+    EXPECT_EQ(w.noticeText(), QStringLiteral("\n- Ha pendência(s) de recibo(s). \n- Você tem compromissos agendados para hoje.\n"));
+    w.refreshHeartbeat();
+    EXPECT_EQ(w.statusPanel(11), QStringLiteral("Conectado"));
+    EXPECT_TRUE(w.findChild<QWidget *>(QStringLiteral("sbUsuario"))->isEnabled());
+}
+
+TEST_F(Shell, PermissionsGovernAcessar)
+{
+    login(QStringLiteral("COLABORADOR"), QString(48, u'0'));
+    app::Tfrm_principal w(f.ctx);
+    for (int i : {0, 2, 46, 47}) {
+        w.selectIndex(i);
+        EXPECT_FALSE(w.acessarIsEnabled()) << i;
+    }
+    w.acessar();   // refused silently
+    EXPECT_TRUE(f.messages.shown.isEmpty());
+    EXPECT_FALSE(w.findChild<QWidget *>(QStringLiteral("sbUsuario"))->isEnabled());
+
+    f.ctx.session.permissionMask = QStringLiteral("0000000000");
+    app::Tfrm_principal w2(f.ctx);
+    w2.selectIndex(9);
+    EXPECT_FALSE(w2.acessarIsEnabled());   // a folder
+    w2.selectIndex(10);
+    EXPECT_TRUE(w2.acessarIsEnabled());
+    w2.selectIndex(5);
+    EXPECT_FALSE(w2.acessarIsEnabled());
+}
+
+TEST_F(Shell, CompanyRegisterNeedsAnAdministratorAndThePassword)
+{
+    login(QStringLiteral("COLABORADOR"));
+    {
+        app::Tfrm_principal w(f.ctx);
+        w.selectIndex(5);
+        w.acessar();
+        EXPECT_EQ(f.messages.shown, QStringList{QStringLiteral("Acesso Negado, você não tem permissão para abrir esta tela !")});
+    }
+    f.messages.shown.clear();
+    f.ctx.session.levelName = QStringLiteral("ADMINISTRADOR");
+    app::Tfrm_principal w(f.ctx);
+    w.selectIndex(5);
+    f.messages.passwordAnswers = {QStringLiteral("errada")};
+    w.acessar();
+    EXPECT_EQ(f.messages.shown, (QStringList{QStringLiteral("Digite a senha de acesso"), QStringLiteral("Acesso negado !")}));
+    f.messages.shown.clear();
+    w.acessar();   // cancelled prompt
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Acesso negado !"));
+}
+
+TEST_F(Shell, SalesAssistantGetsItsArgumentsAsAList)
+{
+    login(QStringLiteral("ADMINISTRADOR"));
+    f.ctx.session.loginPassword = QStringLiteral("se nha;rm -rf");
+    f.ctx.config.maintenanceProgram = QStringLiteral("/opt/zol/manutencao");
+    app::Tfrm_principal w(f.ctx);
+    w.selectIndex(0);
+    w.acessar();
+    ASSERT_EQ(f.launcher.started.size(), 1);
+    EXPECT_EQ(f.launcher.started[0].second,
+              (QStringList{QStringLiteral("ana"), QStringLiteral("se nha;rm -rf"), QStringLiteral("ADMINISTRADOR")}));
+}

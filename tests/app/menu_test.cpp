@@ -1,0 +1,63 @@
+// The menu rules and the greeting, without a display.
+
+#include "app/main_menu.h"
+
+#include <gtest/gtest.h>
+
+using namespace zol::app;
+
+TEST(Menu, FortyEightEntriesWithTheirIndexesAndFolders)
+{
+    const auto &e = menuEntries();
+    ASSERT_EQ(e.size(), 48);
+    for (int i = 0; i < 48; ++i) EXPECT_EQ(e[i].index, i);
+    EXPECT_EQ(e[6].caption, QStringLiteral("Funcinário"));
+    EXPECT_EQ(e[41].caption, QStringLiteral("Fichário"));
+    EXPECT_EQ(e[41].parent, 38);
+    EXPECT_EQ(e[5].parent, 1);
+    EXPECT_EQ(e[45].parent, 44);
+    for (int top : {0, 1, 9, 12, 21, 29, 32, 38, 44, 46, 47}) EXPECT_EQ(e[top].parent, -1) << top;
+    for (int folder : {1, 9, 12, 21, 29, 32, 38, 44}) EXPECT_TRUE(menuHasChildren(folder)) << folder;
+    for (int leaf : {0, 2, 46, 47}) EXPECT_FALSE(menuHasChildren(leaf)) << leaf;
+}
+
+TEST(Menu, PermissionStringRules)
+{
+    const QString none(48, u'0');
+    const QString ten = QStringLiteral("0000000000");
+    struct Case {
+        QString mask;
+        int index;
+        bool enabled;
+    } cases[] = {
+        {none, 47, false},   {none, 46, false},   {none, 0, false},        {QString(), 47, true},
+        {QString(), 1, false}, // a folder, whatever the permissions
+        {ten, 9, false},     {ten, 10, true},     {ten, 47, true},         {QStringLiteral("1"), 0, true},
+        {QStringLiteral("01"), 0, false}, {QStringLiteral("0x1"), 1, false}, {QStringLiteral("0010"), 2, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(acessarEnabled(c.mask, c.index), c.enabled) << c.mask.toStdString() << " @" << c.index;
+}
+
+TEST(Menu, GreetingByHour)
+{
+    struct Case {
+        QTime t;
+        const char *text;
+    } cases[] = {{QTime(6, 59), "boa madrugada."}, {QTime(7, 0), "bom dia."},   {QTime(12, 59), "bom dia."},
+                 {QTime(13, 0), "boa tarde."},    {QTime(18, 59), "boa tarde."}, {QTime(19, 0), "boa noite."},
+                 {QTime(0, 0), "boa madrugada."}};
+    for (const Case &c : cases) EXPECT_EQ(greeting(c.t), QString::fromUtf8(c.text)) << c.t.toString().toStdString();
+}
+
+TEST(Menu, NoticeLinesKeepTheirPlaces)
+{
+    Alerts a;
+    EXPECT_TRUE(noticeLines(a).isEmpty());
+    EXPECT_TRUE(noticeTitle(a).isEmpty());
+    a.receipts = true;
+    a.payables = true;
+    EXPECT_EQ(noticeTitle(a), QStringLiteral("Tenho alguns avisos para você!"));
+    EXPECT_EQ(noticeLines(a), (QStringList{QString(), QStringLiteral("- Ha pendência(s) de recibo(s). "), QString(),
+                                           QStringLiteral("- Confira contas a pagar, tem contas vencendo hoje.")}));
+}
