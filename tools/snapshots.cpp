@@ -1,0 +1,99 @@
+// zol-snapshots: renders every window of the program on the data of a
+// Path.ini (usually the demo environment) to one PNG per window, offscreen.
+//   zol-snapshots PATH.INI OUTPUT_FOLDER
+
+#include "app/login.h"
+#include "app/startup.h"
+#include "app/tfrm_principal.h"
+#include "app/tfrm_senha.h"
+#include "ui/app_context.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QSysInfo>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+bool save(QWidget &w, const QString &folder, const QString &name, QSize size = {})
+{
+    if (size.isValid()) w.resize(size);
+    w.show();
+    QApplication::processEvents();
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool ok = w.grab().save(file);
+    std::printf("%s %s\n", ok ? "ok  " : "ERRO", file.toUtf8().constData());
+    w.hide();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "uso: zol-snapshots PATH.INI PASTA_DE_SAIDA\n");
+        return 2;
+    }
+    QString error;
+    auto config = zol::data::AppConfig::loadFile(args[1], &error);
+    if (!config) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return 1;
+    }
+    const QString out = args[2];
+    QDir().mkpath(out);
+
+    zol::ui::RecordingMessages messages;
+    zol::ui::SystemClock clock;
+    zol::ui::ProcessLauncher launcher;
+    zol::ui::AppContext ctx;
+    ctx.config = *config;
+    ctx.config.filesFolder = out;   // keep temp.txt away from the program folder
+    ctx.messages = &messages;
+    ctx.clock = &clock;
+    ctx.launcher = &launcher;
+    ctx.workstationName = [] { return QSysInfo::machineHostName(); };
+    ctx.hardwareAddress = [] { return QString(); };
+    ctx.connectFromConfig();
+
+    int failures = 0;
+    {
+        zol::app::Tfrm_senha login(ctx);
+        failures += !save(login, out, QStringLiteral("Tfrm_senha"));
+    }
+    // the session of the store's administrator, through the service login
+    zol::app::LoginLogic login(ctx);
+    QString cnpj;
+    try {
+        zol::data::Transaction t(*ctx.registry);
+        zol::data::Query q(t, QStringLiteral("select emp_cpf_cnpj from Empresa where emp_ativo = 'S' order by emp_id"));
+        q.exec();
+        if (q.next()) cnpj = q.text(QStringLiteral("emp_cpf_cnpj"));
+        t.commit();
+    } catch (const zol::data::DbError &e) {
+        std::fprintf(stderr, "registro: %s\n", e.text().toUtf8().constData());
+        return 1;
+    }
+    if (login.confirm(cnpj, ctx.config.serviceUser, ctx.config.servicePassword) != zol::app::LoginLogic::Outcome::LoggedIn ||
+        !zol::app::connectStore(ctx) || !zol::app::LoadCompany(ctx, ctx.session.companyCnpj)) {
+        std::fprintf(stderr, "não foi possível entrar na loja: %s\n", messages.last().toUtf8().constData());
+        return 1;
+    }
+    ctx.session.userName = QStringLiteral("admin");
+    {
+        zol::app::Tfrm_principal main(ctx);
+        failures += !save(main, out, QStringLiteral("Tfrm_principal"), QSize(1280, 760));
+    }
+    {
+        zol::app::Tfrm_senha_autorizacao auth(ctx, QStringLiteral("venda"), {});
+        failures += !save(auth, out, QStringLiteral("Tfrm_senha_autorizacao"));
+    }
+    return failures == 0 ? 0 : 1;
+}
