@@ -2,6 +2,7 @@
 // database and the company, then the main window and the version check.
 
 #include "app/single_instance.h"
+#include "common/platform.h"
 #include "app/startup.h"
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
@@ -31,7 +32,7 @@ int main(int argc, char *argv[])
     ctx.clock = &clock;
     ctx.launcher = &launcher;
     ctx.workstationName = [] { return QSysInfo::machineHostName(); };
-    ctx.hardwareAddress = [] { return QString(); };
+    ctx.hardwareAddress = [] { return zol::hardwareAddressText(); };
 
     QString error;
     auto config = zol::data::AppConfig::load(QCoreApplication::applicationDirPath(), &error);

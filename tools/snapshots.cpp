@@ -3,6 +3,7 @@
 //   zol-snapshots PATH.INI OUTPUT_FOLDER
 
 #include "app/login.h"
+#include "common/platform.h"
 #include "app/startup.h"
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
@@ -60,7 +61,7 @@ int main(int argc, char *argv[])
     ctx.clock = &clock;
     ctx.launcher = &launcher;
     ctx.workstationName = [] { return QSysInfo::machineHostName(); };
-    ctx.hardwareAddress = [] { return QString(); };
+    ctx.hardwareAddress = [] { return zol::hardwareAddressText(); };
     ctx.connectFromConfig();
 
     int failures = 0;

@@ -1,0 +1,29 @@
+#pragma once
+// Line edits with a fixed way of taking text.
+
+#include <QtWidgets/QLineEdit>
+
+namespace zol::ui {
+
+// Turns whatever enters the box (typed, pasted or set) to upper case as it
+// comes in, with the caret where it was. Letters whose capital does not
+// exist in the store databases' character set (µ) are kept as they are. The
+// edit owns its validator for this; do not replace it.
+class UpperCaseEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit UpperCaseEdit(QWidget *parent = nullptr);
+};
+
+// Shows the phone in the system's shape when the user leaves the box:
+// "1134567890" becomes "(11)3456-7890" (see zol::formatTypedPhone).
+class PhoneEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+} // namespace zol::ui
