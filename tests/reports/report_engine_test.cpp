@@ -281,6 +281,48 @@ TEST(ReportEngine, TextWrapsGrowsAndClips)
     }
 }
 
+TEST(ReportEngine, BoxesLinesAndRowColoursLandWhereTheyAreSet)
+{
+    TableData rows({QStringLiteral("MARCADO")});
+    for (const char *ticked : {"SIM", "NÃO", "SIM"}) rows.addRow({QString::fromUtf8(ticked)});
+    Report report;
+    report.pageSetup().margins = {20, 30, 10, 10};
+    Band &title = report.addBand(BandKind::Title, 20);
+    title.addBox({10, 5, 20, 10}, 0).setFill(Qt::black);     // page: x 30-50, y 35-45 mm
+    title.addLine({0, 18}, {100, 18}, 1);                      // page: y 48, x 20-120
+    Band &detail = report.addBand(BandKind::Detail, 10);       // rows at y 50, 60, 70
+    detail.setAlternateBackground(Qt::red);
+    detail.addBox({150, 2, 6, 6}).setFill([](const PrintContext &ctx) {
+        return ctx.text(QStringLiteral("MARCADO")) == QStringLiteral("SIM") ? QColor(Qt::black) : QColor();
+    });                                                        // page: x 170-176
+    report.setData(std::move(rows));
+
+    const auto printed = printToPdf(report);
+    const QString png = printed.pdfPath + QStringLiteral("-page");
+    test::popplerTool(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("50.8"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                       printed.pdfPath, png});
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    auto at = [&](double xMm, double yMm) { return page.pixelColor(int(xMm * 2), int(yMm * 2)); };   // 2 px a mm
+    auto dark = [](const QColor &c) { return c.lightness() < 60; };
+    auto red = [](const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    auto white = [](const QColor &c) { return c.lightness() > 240; };
+
+    EXPECT_TRUE(dark(at(40, 40)));                  // the filled box
+    EXPECT_TRUE(white(at(27, 40)));
+    EXPECT_TRUE(white(at(53, 40)));
+    EXPECT_TRUE(dark(at(70, 48)));                  // the line
+    EXPECT_TRUE(white(at(70, 46)));
+    EXPECT_TRUE(white(at(100, 55)));                // row 1 plain, ticked
+    EXPECT_TRUE(dark(at(173, 55)));
+    EXPECT_TRUE(red(at(100, 65)));                  // row 2 coloured, not ticked
+    EXPECT_TRUE(red(at(173, 65)));
+    EXPECT_TRUE(white(at(100, 75)));                // row 3 plain, ticked
+    EXPECT_TRUE(dark(at(173, 75)));
+    EXPECT_TRUE(white(at(100, 85)));                // nothing below the rows
+}
+
 TEST(ReportEngine, MisspeltFieldIsAnErrorNotAnEmptyColumn)
 {
     Report report;
