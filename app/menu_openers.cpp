@@ -1,13 +1,19 @@
 // The windows behind the menu entries. Each window registers here when it
-// exists; entries without a window show a short notice.
+// exists; entries without a window show a short notice. Index -1 is the
+// "Usuário" button.
 
 #include "app/tfrm_principal.h"
+#include "app/tfrm_usuarios.h"
 
 namespace zol::app {
 
 std::map<int, MenuOpener> menuOpeners()
 {
     std::map<int, MenuOpener> openers;
+    openers[-1] = [](ui::AppContext &ctx, Tfrm_principal &main) {
+        Tfrm_usuarios_controle window(ctx, &main);
+        window.exec();
+    };
     return openers;
 }
 

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
+#include "app/tfrm_usuarios.h"
 #include "ui/app_context.h"
 
 #include <QtCore/QDir>
@@ -95,6 +96,15 @@ int main(int argc, char *argv[])
     {
         zol::app::Tfrm_senha_autorizacao auth(ctx, QStringLiteral("venda"), {});
         failures += !save(auth, out, QStringLiteral("Tfrm_senha_autorizacao"));
+    }
+    {
+        zol::app::Tfrm_usuarios_controle users(ctx);
+        failures += !save(users, out, QStringLiteral("Tfrm_usuarios_controle"));
+        const qint64 id = users.selectedId();
+        zol::app::Tfrm_usuarios form(ctx, id);
+        failures += !save(form, out, QStringLiteral("Tfrm_usuarios"));
+        zol::app::Tfrm_usuarios_permissoes permissions(ctx, id, users.entries().value(0));
+        failures += !save(permissions, out, QStringLiteral("Tfrm_usuarios_permissoes"));
     }
     return failures == 0 ? 0 : 1;
 }

@@ -118,7 +118,7 @@ TEST(AdminRegistry, InitIsIdempotentAndRegistersStoresAndUsers)
     EXPECT_THROW(admin::addUser(registry.settings(), kCnpj, QStringLiteral("ana"), {}, QStringLiteral("123456"),
                                 QStringLiteral("VISITANTE")),
                  admin::AdminError);
-    EXPECT_THROW(admin::addUser(registry.settings(), QStringLiteral("45312897000168"), QStringLiteral("zé"), {},
+    EXPECT_THROW(admin::addUser(registry.settings(), admin::cnpjWithCheckDigits(QStringLiteral("453128970001")), QStringLiteral("zé"), {},
                                 QStringLiteral("123456"), QStringLiteral("VISITANTE")),
                  admin::AdminError);   // store not registered
     EXPECT_THROW(admin::addUser(registry.settings(), kCnpj, QStringLiteral("zé"), {}, QStringLiteral("123456"),
