@@ -61,3 +61,28 @@ TEST(Menu, NoticeLinesKeepTheirPlaces)
     EXPECT_EQ(noticeLines(a), (QStringList{QString(), QStringLiteral("- Ha pendência(s) de recibo(s). "), QString(),
                                            QStringLiteral("- Confira contas a pagar, tem contas vencendo hoje.")}));
 }
+
+#include "app/single_instance.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+
+TEST(SingleInstance, SecondCopyFindsTheFirstAndCallsItForward)
+{
+    int argc = 1;
+    char arg0[] = "test";
+    char *argv[] = {arg0, nullptr};
+    QCoreApplication app(argc, argv);
+    const QString name = QStringLiteral("zol-test-instance-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    ASSERT_FALSE(first.anotherIsRunning());
+    ASSERT_TRUE(first.listen());
+    bool called = false;
+    QObject::connect(&first, &SingleInstance::activationRequested, [&] { called = true; });
+    SingleInstance second(name);
+    EXPECT_TRUE(second.anotherIsRunning());
+    QElapsedTimer t;
+    t.start();
+    while (!called && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(called);
+}
