@@ -6,24 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QApplication>
+#include "tests/fixtures/qt_application.h"
 
 using namespace zol;
 
-namespace {
-int argc = 1;
-char arg0[] = "test";
-char *argv[] = {arg0, nullptr};
-QApplication &application()
-{
-    static QApplication app(argc, argv);
-    return app;
-}
-} // namespace
-
 class Shell : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { test::application(); }
     void login(const QString &level, const QString &mask = {})
     {
         data::SessionContext &s = f.ctx.session;

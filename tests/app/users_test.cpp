@@ -7,29 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QApplication>
+#include "tests/fixtures/qt_application.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
 using namespace zol;
 using app::UsersLogic;
 
-namespace {
-int argc = 1;
-char arg0[] = "test";
-char *argv[] = {arg0, nullptr};
-QApplication &application()
-{
-    static QApplication app(argc, argv);
-    return app;
-}
-} // namespace
-
 class Users : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        application();
+        test::application();
         f.ctx.session.companyCnpj = test::AppFixture::kCnpj;
         f.ctx.session.userName = QStringLiteral("chefe");
         chefe = f.addUser(QStringLiteral("chefe"), QStringLiteral("chefe123"), QStringLiteral("ADMINISTRADOR"));
