@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "nfe/nfe_check.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
@@ -13,7 +14,9 @@ namespace {
 int usage(QTextStream &err)
 {
     err << "uso: zol-admin create-store-db CAMINHO [USUARIO SENHA]\n"
-           "  cria um banco da loja novo (Firebird, dialeto 1, WIN1252) com o esquema completo\n";
+           "  cria um banco da loja novo (Firebird, dialeto 1, WIN1252) com o esquema completo\n"
+           "uso: zol-admin nfe-check ARQUIVO\n"
+           "  confere NF-e, evento ou inutilização (XML) com o esquema oficial e a assinatura digital\n";
     return 2;
 }
 
@@ -37,6 +40,7 @@ int main(int argc, char *argv[])
             out << "banco da loja criado: " << args[1] << "\n";
             return 0;
         }
+        if (args[0] == QLatin1String("nfe-check") && args.size() == 2) return NFe_Util_2G::nfeCheckCommand(args[1], out);
     } catch (const zol::data::DbError &e) {
         err << "erro: " << e.text() << "\n";
         return 1;
