@@ -2,6 +2,7 @@
 // published version, the city table, a demo environment and backups.
 
 #include "data/app_config.h"
+#include "nfe/nfe_check.h"
 #include "tools/admin.h"
 
 #include <QtCore/QCommandLineParser>
@@ -254,6 +255,15 @@ std::map<QString, Command> commands()
             admin::backupStore(storeFrom(p), file, p.isSet(QStringLiteral("sobrescrever")));
             out() << "Backup gravado em " << file << "\n";
             return 0;
+        }};
+    c[QStringLiteral("nfe-check")] = {
+        QStringLiteral("Confere NF-e, evento ou inutilização (XML) com o esquema oficial e a assinatura digital."),
+        [](QCommandLineParser &p) {
+            p.addPositionalArgument(QStringLiteral("arquivo"), QStringLiteral("Arquivo XML a conferir."));
+        },
+        [](QCommandLineParser &p) {
+            if (p.positionalArguments().size() != 1) throw admin::AdminError(QStringLiteral("Informe o arquivo XML."));
+            return NFe_Util_2G::nfeCheckCommand(p.positionalArguments().first(), out());
         }};
     return c;
 }

@@ -1,0 +1,217 @@
+#include "nfe/nfe_check.h"
+#include "nfe/access_key.h"
+#include "nfe/schemas.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTextStream>
+
+#include <libxml/tree.h>
+
+#include <memory>
+
+namespace NFe_Util_2G {
+
+namespace {
+
+const xmlChar *kNfeNs = BAD_CAST "http://www.portalfiscal.inf.br/nfe";
+
+const QString kNfePackage = QStringLiteral("PL_009p_NT2024_003_v1.02/");
+const QString kCancelPackage = QStringLiteral("Evento_Cancelamento_110111_v1.00/");
+const QString kCCePackage = QStringLiteral("Evento_CCe_110110_v1.00/");
+const QString kEventPackage = QStringLiteral("Evento_Generico_PL_v1.01/");
+
+QString name(xmlNode *node)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(node->name));
+}
+
+xmlNode *child(xmlNode *node, const char *localName)
+{
+    for (xmlNode *c = node ? node->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, BAD_CAST localName)) return c;
+    return nullptr;
+}
+
+QString text(xmlNode *node)
+{
+    xmlChar *value = node ? xmlNodeGetContent(node) : nullptr;
+    QString t = QString::fromUtf8(reinterpret_cast<const char *>(value ? value : BAD_CAST "")).trimmed();
+    xmlFree(value);
+    return t;
+}
+
+void findAll(xmlNode *node, const char *localName, QList<xmlNode *> &out)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (xmlStrEqual(node->name, BAD_CAST localName)) out << node;
+        findAll(node->children, localName, out);
+    }
+}
+
+struct Kind {
+    QString description;
+    QString schema;
+};
+
+Kind kindOf(xmlNode *root)
+{
+    const QString root_ = name(root);
+    QList<xmlNode *> types;
+    findAll(root, "tpEvento", types);
+    const QString tpEvento = types.isEmpty() ? QString() : text(types.first());
+    const auto event = [&](const char *what, const QString &cancel, const QString &cce, const QString &generic) {
+        QString label = tpEvento == QLatin1String("110111") ? QStringLiteral("cancelamento")
+                      : tpEvento == QLatin1String("110110") ? QStringLiteral("carta de correção")
+                                                            : QStringLiteral("tpEvento %1").arg(tpEvento);
+        const QString schema = tpEvento == QLatin1String("110111") ? kCancelPackage + cancel
+                             : tpEvento == QLatin1String("110110") ? kCCePackage + cce
+                             : generic.isEmpty()                   ? QString()
+                                                                   : kEventPackage + generic;
+        return Kind{QStringLiteral("%1 (%2), %3").arg(QString::fromUtf8(what), root_, label), schema};
+    };
+    if (root_ == QLatin1String("NFe")) return {QStringLiteral("NF-e (NFe)"), kNfePackage + "nfe_v4.00.xsd"};
+    if (root_ == QLatin1String("nfeProc"))
+        return {QStringLiteral("NF-e autorizada (nfeProc)"), kNfePackage + "procNFe_v4.00.xsd"};
+    if (root_ == QLatin1String("enviNFe"))
+        return {QStringLiteral("lote de NF-e (enviNFe)"), kNfePackage + "enviNFe_v4.00.xsd"};
+    if (root_ == QLatin1String("inutNFe"))
+        return {QStringLiteral("pedido de inutilização (inutNFe)"), kNfePackage + "inutNFe_v4.00.xsd"};
+    if (root_ == QLatin1String("ProcInutNFe"))
+        return {QStringLiteral("inutilização homologada (ProcInutNFe)"), kNfePackage + "procInutNFe_v4.00.xsd"};
+    if (root_ == QLatin1String("retInutNFe"))
+        return {QStringLiteral("resposta de inutilização (retInutNFe)"), kNfePackage + "retInutNFe_v4.00.xsd"};
+    if (root_ == QLatin1String("evento"))
+        return event("evento", "eventoCancNFe_v1.00.xsd", "CCe_v1.00.xsd", QString());
+    if (root_ == QLatin1String("envEvento"))
+        return event("lote de eventos", "envEventoCancNFe_v1.00.xsd", "envCCe_v1.00.xsd", "envEvento_v1.00.xsd");
+    if (root_ == QLatin1String("procEventoNFe"))
+        return event("evento registrado", "procEventoCancNFe_v1.00.xsd", "procCCeNFe_v1.00.xsd",
+                     "procEventoNFe_v1.00.xsd");
+    if (root_ == QLatin1String("retEnvEvento"))
+        return event("resposta de eventos", "retEnvEventoCancNFe_v1.00.xsd", "retEnvCCe_v1.00.xsd",
+                     "retEnvEvento_v1.00.xsd");
+    return {};
+}
+
+// The key the fields of an infNFe make, to compare with its Id.
+QString keyFromFields(xmlNode *infNFe)
+{
+    xmlNode *ide = child(infNFe, "ide");
+    xmlNode *issuerNode = child(infNFe, "emit");
+    const QString dhEmi = text(child(ide, "dhEmi"));
+    const QString issuer = child(issuerNode, "CNPJ") ? text(child(issuerNode, "CNPJ")) : text(child(issuerNode, "CPF"));
+    return text(child(ide, "cUF")) + dhEmi.mid(2, 2) + dhEmi.mid(5, 2) + issuer.rightJustified(14, u'0')
+        + text(child(ide, "mod")) + text(child(ide, "serie")).rightJustified(3, u'0')
+        + text(child(ide, "nNF")).rightJustified(9, u'0') + text(child(ide, "tpEmis")) + text(child(ide, "cNF"))
+        + text(child(ide, "cDV"));
+}
+
+void checkKeys(xmlNode *root, QStringList &problems)
+{
+    QList<xmlNode *> notes;
+    findAll(root, "infNFe", notes);
+    for (xmlNode *infNFe : notes) {
+        xmlChar *idValue = xmlGetNoNsProp(infNFe, BAD_CAST "Id");
+        const QString id = QString::fromUtf8(reinterpret_cast<const char *>(idValue ? idValue : BAD_CAST ""));
+        xmlFree(idValue);
+        const QString key = id.mid(3);
+        if (!id.startsWith(QLatin1String("NFe")) || !access_key::isValid(key)) {
+            problems << QStringLiteral("chave de acesso: o Id \"%1\" de infNFe não é \"NFe\" seguido de 44 dígitos "
+                                       "com dígito verificador correto").arg(id);
+        } else if (keyFromFields(infNFe) != key) {
+            problems << QStringLiteral("chave de acesso: o Id (%1) não corresponde aos dados da nota (%2)")
+                            .arg(key, keyFromFields(infNFe));
+        }
+    }
+    QList<xmlNode *> references;
+    findAll(root, "chNFe", references);
+    for (xmlNode *ref : references)
+        if (!access_key::isValid(text(ref)))
+            problems << QStringLiteral("chave de acesso: chNFe \"%1\" tem dígito verificador incorreto").arg(text(ref));
+}
+
+} // namespace
+
+bool CheckResult::ok() const
+{
+    return problemCount() == 0;
+}
+
+int CheckResult::problemCount() const
+{
+    int n = int(schemaProblems.size() + otherProblems.size());
+    for (const auto &s : signatures) n += s.valid ? 0 : 1;
+    return n;
+}
+
+QString CheckResult::report() const
+{
+    QString out;
+    QTextStream s(&out);
+    if (!document.isEmpty()) s << "Documento: " << document << "\n";
+    if (!schema.isEmpty()) {
+        if (schemaProblems.isEmpty()) {
+            s << "Esquema " << schema << ": válido\n";
+        } else {
+            s << "Esquema " << schema << ": " << schemaProblems.size() << " problema(s)\n";
+            for (const QString &p : schemaProblems) s << "  " << p << "\n";
+        }
+    }
+    for (const auto &sig : signatures) {
+        s << "Assinatura de " << sig.element << " (" << sig.reference << "): ";
+        if (sig.valid) s << "válida";
+        else s << "INVÁLIDA: " << sig.problem;
+        if (!sig.signer.isEmpty()) s << "; certificado de " << sig.signer << " (" << sig.validity << ")";
+        s << "\n";
+    }
+    if (signatures.isEmpty() && !document.isEmpty()) s << "Sem assinatura digital.\n";
+    for (const QString &p : otherProblems) s << "Problema: " << p << "\n";
+    if (ok()) s << "Resultado: documento válido.\n";
+    else s << "Resultado: " << problemCount() << " problema(s) encontrado(s).\n";
+    return out;
+}
+
+CheckResult checkDocument(const QByteArray &xml)
+{
+    CheckResult r;
+    QString parseError;
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc *)> doc(security::parse(xml, &parseError), xmlFreeDoc);
+    if (!doc) {
+        r.otherProblems << QStringLiteral("o arquivo não é um XML legível (%1)").arg(parseError);
+        return r;
+    }
+    xmlNode *root = xmlDocGetRootElement(doc.get());
+    if (!root || !root->ns || !xmlStrEqual(root->ns->href, kNfeNs)) {
+        r.otherProblems << QStringLiteral("o elemento raiz (%1) não pertence ao padrão da NF-e (namespace %2)")
+                               .arg(root ? name(root) : QStringLiteral("nenhum"),
+                                    QString::fromUtf8(reinterpret_cast<const char *>(kNfeNs)));
+        return r;
+    }
+    const Kind kind = kindOf(root);
+    if (kind.description.isEmpty()) {
+        r.otherProblems << QStringLiteral("tipo de documento não reconhecido: %1").arg(name(root));
+        return r;
+    }
+    r.document = kind.description;
+    r.schema = kind.schema;
+    if (r.schema.isEmpty()) r.otherProblems << QStringLiteral("não há esquema para este tipo de evento isolado");
+    else r.schemaProblems = schemas::validate(doc.get(), r.schema);
+    r.signatures = security::verifySignatures(doc.get());
+    checkKeys(root, r.otherProblems);
+    return r;
+}
+
+int nfeCheckCommand(const QString &file, QTextStream &out)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out << "Arquivo: " << file << "\nerro: o arquivo não pode ser lido (" << f.errorString() << ")\n";
+        return 2;
+    }
+    const CheckResult r = checkDocument(f.readAll());
+    out << "Arquivo: " << file << "\n" << r.report();
+    return r.ok() ? 0 : 1;
+}
+
+} // namespace NFe_Util_2G

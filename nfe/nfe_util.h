@@ -1,0 +1,195 @@
+#pragma once
+// The NF-e component (electronic invoice, layout 4.00, model 55).
+//
+// util builds each group of the NF-e from typed values and returns its XML
+// text; NFe310 joins the groups into the unsigned document; CriaChaveNFe2G
+// makes the 44-digit access key; AssinaXML applies the enveloped XML
+// signature with the store's A1 certificate; PegaNomeCertificado reads the
+// certificate's holder name; IdentaXML indents XML for display.
+//
+// Conventions: operations with a status return it as an int (see Status);
+// out-arguments are texts. Money values (zol::Money, four decimals) are
+// written with the decimals the layout asks for. Texts are written as given
+// except that blanks are trimmed and runs of blanks and line breaks become
+// one blank (the layout forbids line breaks and edge blanks); optional
+// elements whose value is empty are left out. Group arguments are XML texts
+// produced by the other builders (or empty) and are inserted as they are.
+// docs/nfe.md lists every argument.
+
+#include "common/money.h"
+
+#include <QtCore/QString>
+
+namespace NFe_Util_2G {
+
+enum Status : int {
+    // certificate (PegaNomeCertificado; also returned by AssinaXML)
+    CertificateRead = 5401,            // below 5403: the certificate can be used
+    CertificateNotConfigured = 5403,
+    CertificateFileMissing = 5404,
+    CertificateWrongPassword = 5405,
+    CertificateUnusable = 5406,        // not PKCS#12, no RSA key, cipher not available
+    CertificateExpired = 5407,
+    CertificateNotYetValid = 5408,
+    CertificateOtherHolder = 5409,     // the file holds another holder's certificate
+    // signature (AssinaXML)
+    XmlSigned = 5301,
+    XmlToSignUnreadable = 5302,
+    SignedElementMissing = 5303,       // element to sign absent or without Id
+    SigningFailed = 5304,
+    // access key (CriaChaveNFe2G)
+    KeyCreated = 5601,
+    KeyArgumentInvalid = 5602,
+    // IdentaXML
+    XmlReadable = 7310,
+    XmlNotReadable = 7311,
+};
+
+// The store's A1 certificate: a PKCS#12 file (.pfx/.p12) and its password,
+// [Certificado] Arquivo and Senha of Path.ini. The password is only used to
+// open the file: no message or log ever contains it.
+struct CertificateSettings {
+    QString file;
+    QString password;
+};
+
+class util {
+public:
+    explicit util(CertificateSettings certificate = {});
+
+    // ---- access key ----------------------------------------------------
+    // All inputs are decimal texts: state code (2 digits), year and month
+    // of the emission (2 digits each), issuer CNPJ (14 digits, or a CPF of
+    // 11 that the key pads with zeros), model, series (up to 3 digits),
+    // invoice number (up to 9), emission type (1 digit). `palavraFixa` is
+    // accepted for callers of the historical interface and not used.
+    // KeyCreated: cNF = 8-digit random code (never equal to the number),
+    // cDV = check digit, chave = the 44 digits. KeyArgumentInvalid: outputs
+    // empty, msgResultado says which value is wrong.
+    int CriaChaveNFe2G(const QString &cUF, const QString &ano, const QString &mes, const QString &cnpj,
+                       const QString &modelo, const QString &serie, const QString &numero,
+                       const QString &tpEmis, const QString &palavraFixa,
+                       QString &msgResultado, QString &cNF, QString &cDV, QString &chave);
+
+    // ---- groups --------------------------------------------------------
+    // <ide>. verProc (the issuing application) gets the program's version
+    // appended unless it already ends in a version number ("NFe_Util_2G"
+    // becomes "NFe_Util_2G 1.52"). NFref is the group made by NFeRef.
+    QString identificador400(int cUF, const QString &cNF, const QString &natOp, int mod, int serie, int nNF,
+                             const QString &dhEmi, const QString &dhSaiEnt, const QString &tpNF, int idDest,
+                             const QString &cMunFG, const QString &NFref, const QString &tpImp,
+                             const QString &tpEmis, const QString &cDV, int tpAmb, const QString &finNFe,
+                             int indFinal, int indPres, int procEmi, const QString &verProc,
+                             const QString &dhCont, const QString &xJust);
+    // <NFref><refNFe> of a referenced NF-e key.
+    QString NFeRef(const QString &refNFe);
+    // <emit>
+    QString emitente2G(const QString &CNPJ, const QString &CPF, const QString &xNome, const QString &xFant,
+                       const QString &xLgr, const QString &nro, const QString &xCpl, const QString &xBairro,
+                       const QString &cMun, const QString &xMun, const QString &UF, const QString &CEP,
+                       const QString &cPais, const QString &xPais, const QString &fone, const QString &IE,
+                       const QString &IEST, const QString &IM, const QString &CNAE, const QString &CRT);
+    // <dest>: CNPJ when given, else CPF, else the foreign id.
+    QString destinatario310(const QString &CNPJ, const QString &CPF, const QString &idEstrangeiro,
+                            const QString &xNome, const QString &xLgr, const QString &nro, const QString &xCpl,
+                            const QString &xBairro, const QString &cMun, const QString &xMun, const QString &UF,
+                            const QString &CEP, const QString &cPais, const QString &xPais, const QString &fone,
+                            const QString &indIEDest, const QString &IE, const QString &ISUF, const QString &IM,
+                            const QString &email);
+    // <prod>. An empty cEAN/cEANTrib is written "SEM GTIN". DI and
+    // detExport are group texts; nFCI "0" or empty means none;
+    // produtoEspecifico is a veicProd/med/arma/comb/nRECOPI group text.
+    QString produtoNT2015003(const QString &cProd, const QString &cEAN, const QString &xProd, const QString &NCM,
+                             const QString &NVE, const QString &CEST, const QString &EXTIPI, const QString &CFOP,
+                             const QString &uCom, const QString &qCom, double vUnCom, zol::Money vProd,
+                             const QString &cEANTrib, const QString &uTrib, const QString &qTrib, double vUnTrib,
+                             zol::Money vFrete, zol::Money vSeg, zol::Money vDesc, zol::Money vOutro, int indTot,
+                             const QString &DI, const QString &detExport, const QString &xPed,
+                             const QString &nItemPed, const QString &nFCI, const QString &produtoEspecifico);
+    // <ICMS>: the group of the situation code CST (00, 10, 20, 30, 40, 41,
+    // 50, 51, 60, 70, 90; CST 10 or 90 with UFST filled gives ICMSPart).
+    // pBC is the percentage of the value that forms the base: where the
+    // group has a base reduction (20, 51, 70, 90, Part) pRedBC = 100 - pBC
+    // (no reduction when pBC is 0). Optional sub-groups (FCP, FCP-ST,
+    // relief, deferral, retained ST) are written when their values are not 0.
+    QString icms400(const QString &orig, const QString &CST, int modBC, zol::Money pBC, zol::Money vBC,
+                    zol::Money pICMS, zol::Money vICMS, zol::Money vBCFCP, zol::Money pFCP, zol::Money vFCP,
+                    int modBCST, zol::Money pMVAST, zol::Money pRedBCST, zol::Money vBCST, zol::Money pICMSST,
+                    zol::Money vICMSST, zol::Money vBCFCPST, zol::Money pFCPST, zol::Money vFCPST,
+                    const QString &UFST, zol::Money pBCOp, zol::Money vICMSDeson, int motDesICMS,
+                    zol::Money vICMSSTDeson, int motDesICMSST, zol::Money vICMSOp, zol::Money pDif,
+                    zol::Money vICMSDif, zol::Money vBCSTRet, zol::Money pST, zol::Money vICMSSubstituto,
+                    zol::Money vICMSSTRet, zol::Money vBCFCPSTRet, zol::Money pFCPSTRet, zol::Money vFCPSTRet,
+                    int indDeduzDeson);
+    // <PIS>/<COFINS>: the group follows the situation code (01-02 rate,
+    // 03 quantity, 04-09 not taxed, 49-99 other; "other" uses the quantity
+    // form when qBCProd is not 0).
+    QString PIS(const QString &CST, zol::Money vBC, zol::Money pPIS, zol::Money vPIS, zol::Money qBCProd,
+                zol::Money vAliqProd);
+    QString COFINS(const QString &CST, zol::Money vBC, zol::Money pCOFINS, zol::Money vCOFINS,
+                   zol::Money qBCProd, zol::Money vAliqProd);
+    // <ICMSUFDest>: destination-state share of an interstate sale to a final
+    // consumer. The FCP fields are written when pFCPUFDest is not 0.
+    QString ICMSUFDest(double vBCUFDest, double pFCPUFDest, double pICMSUFDest, double pICMSInter,
+                       double pICMSInterPart, double vFCPUFDest, double vICMSUFDest, double vICMSUFRemet);
+    // <imposto> from its groups.
+    QString impostoNT2015003(const QString &vTotTrib, const QString &ICMS, const QString &IPI, const QString &II,
+                             const QString &PIS, const QString &PISST, const QString &COFINS,
+                             const QString &COFINSST, const QString &ISSQN, const QString &ICMSUFDest);
+    // <det nItem=...>
+    QString detalhe(int nItem, const QString &prod, const QString &imposto, const QString &infAdProd);
+    // <ICMSTot>. The four 4.00 amounts come as decimal texts.
+    QString totalICMS400(zol::Money vBC, zol::Money vICMS, zol::Money vBCST, zol::Money vST, zol::Money vProd,
+                         zol::Money vFrete, zol::Money vSeg, zol::Money vDesc, zol::Money vII, zol::Money vIPI,
+                         zol::Money vPIS, zol::Money vCOFINS, zol::Money vOutro, zol::Money vNF,
+                         zol::Money vTotTrib, zol::Money vICMSDeson, zol::Money vICMSUFDest,
+                         zol::Money vICMSUFRemet, zol::Money vFCPUFDest, const QString &vFCP,
+                         const QString &vFCPST, const QString &vFCPSTRet, const QString &vIPIDevol);
+    // <total>
+    QString total(const QString &ICMSTot, const QString &ISSQNtot, const QString &retTrib);
+    // <transporta> (empty when every value is empty)
+    QString transporta(const QString &CNPJ, const QString &CPF, const QString &xNome, const QString &IE,
+                       const QString &xEnder, const QString &xMun, const QString &UF);
+    // <transp>
+    QString transportador2G(const QString &modFrete, const QString &transporta, const QString &retTransp,
+                            const QString &veicTransp, const QString &reboque, const QString &vagao,
+                            const QString &balsa, const QString &vol);
+    // <pag> from its <detPag> groups.
+    QString pagamento400(const QString &detPag, const QString &vTroco);
+    // <infAdic> (empty when every value is empty)
+    QString infAdic2G(const QString &infAdFisco, const QString &infCpl, const QString &obsCont,
+                      const QString &obsFisco, const QString &procRef);
+
+    // ---- document ------------------------------------------------------
+    // The unsigned <NFe> (no XML declaration); chave with or without the
+    // "NFe" prefix.
+    QString NFe310(const QString &versao, const QString &chave, const QString &ide, const QString &emitente,
+                   const QString &avulsa, const QString &dest, const QString &retirada, const QString &entrega,
+                   const QString &det, const QString &total, const QString &transp, const QString &cobr,
+                   const QString &pag, const QString &infAdic, const QString &exporta, const QString &compra,
+                   const QString &cana, QString infRespTec);
+
+    // ---- certificate and signature --------------------------------------
+    // Holder name (subject common name) of the configured certificate.
+    // CertificateRead, or a certificate status with msgResultado telling the
+    // user what to do.
+    int PegaNomeCertificado(QString &nome, QString &msgResultado);
+    // Signs the first element named tagAssinar ("infNFe", "infEvento",
+    // "infInut") with an enveloped XML signature placed after it in its
+    // parent (RSA-SHA1, SHA-1 digest, inclusive C14N, the certificate alone
+    // in X509Data; no line feeds, base64 on one line). certificado: the
+    // holder name the store registered; when not empty it must be the
+    // certificate's. XmlSigned, or a signature/certificate status.
+    int AssinaXML(const QString &xml, const QString &tagAssinar, const QString &certificado,
+                  QString &xmlAssinado, QString &msgResultado);
+
+    // ---- display -------------------------------------------------------
+    // XmlReadable with the indented text, or XmlNotReadable with the text
+    // unchanged. Only for display: indenting a signed document breaks it.
+    int IdentaXML(const QString &xml, QString &xmlIdentado);
+
+private:
+    CertificateSettings certificate_;
+};
+
+} // namespace NFe_Util_2G
