@@ -96,3 +96,11 @@ CREATE TABLE IF NOT EXISTS Contas_Pagar_Pgto (
   KEY ix_pgto_empresa (cpp_cnpj_empresa, cpp_data_vencimento),
   KEY ix_pgto_conta (cpp_cod_cpgto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS IPVA (
+  tip_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tip_final_placa VARCHAR(1) NOT NULL,
+  tip_vencto DATE NOT NULL,
+  KEY ix_ipva_final (tip_final_placa),
+  KEY ix_ipva_vencto (tip_vencto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,0 +1,165 @@
+// The deal sheet's rules on a real store database.
+
+#include "tests/app/app_fixture.h"
+#include "vehicles/deal_sheet.h"
+
+#include <gtest/gtest.h>
+
+using namespace zol;
+using vehicles::CostInputs;
+using vehicles::DealSheetLogic;
+using Field = DealSheetLogic::Field;
+
+class DealSheet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.ctx.store = std::make_unique<data::Database>(f.storeDb.settings());
+        f.addCompanyRow();
+        f.ctx.session.companyId = 1;
+        f.ctx.session.companyName = QStringLiteral("LOJA TESTE LTDA");
+        f.ctx.session.levelName = QStringLiteral("ADMINISTRADOR");
+        f.sql(*f.ctx.store, QStringLiteral("insert into AUTOMOVEL (TAT_PLACA, TAT_MARCA, TAT_MODELO, TAT_COR) values "
+                                           "('ABC1234', 'FIAT', 'UNO MILLE', 'PRATA')"));
+    }
+    test::AppFixture f;
+};
+
+TEST_F(DealSheet, CreateChecksInOrderAndWarnsAboutAnEmptyKm)
+{
+    DealSheetLogic logic(f.ctx);
+    vehicles::FichaHeader h = logic.newFicha();
+    EXPECT_EQ(h.status, QStringLiteral("LIBERADO"));
+    EXPECT_EQ(h.group, QStringLiteral("VENDA"));
+    EXPECT_EQ(h.companyId, 1);
+
+    Field focus = Field::None;
+    vehicles::FichaHeader bad = h;
+    bad.companyName.clear();
+    EXPECT_FALSE(logic.save(bad, &focus));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor selecionara a empresa !"));
+    EXPECT_EQ(focus, Field::Company);
+    EXPECT_FALSE(logic.save(h, &focus));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor selecionara a placa !"));
+    h.plate = QStringLiteral("abc1234");
+    h.group.clear();
+    EXPECT_FALSE(logic.save(h, &focus));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor selecionara o grupo !"));
+    h.group = QStringLiteral("VENDA");
+    h.status.clear();
+    EXPECT_FALSE(logic.save(h, &focus));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor selecionara o status da ficha !"));
+    h.status = QStringLiteral("LIBERADO");
+    ASSERT_TRUE(logic.save(h, &focus));   // created although KM is empty
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor informar o Km, se não tiver informe depois !"));
+    EXPECT_GT(h.id, 0);
+
+    const auto loaded = logic.load(h.id);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->plate, QStringLiteral("ABC1234"));
+    EXPECT_EQ(loaded->vehicle.model, QStringLiteral("UNO MILLE"));
+    EXPECT_EQ(loaded->companyName, QString());   // the test company has no trade name
+
+    // the status typed here is written as it is; a new plate only through the correction
+    vehicles::FichaHeader u = *loaded;
+    u.status = QStringLiteral("RESERVADO");
+    u.reservedUntil = QDate(2026, 12, 20);
+    u.plate = QStringLiteral("XYZ9876");
+    ASSERT_TRUE(logic.save(u));
+    EXPECT_EQ(logic.load(h.id)->status, QStringLiteral("RESERVADO"));
+    EXPECT_EQ(logic.load(h.id)->reservedUntil, QDate(2026, 12, 20));
+    EXPECT_EQ(logic.load(h.id)->plate, QStringLiteral("XYZ9876"));
+}
+
+TEST_F(DealSheet, DeleteAsksAndLeavesTheLogs)
+{
+    DealSheetLogic logic(f.ctx);
+    vehicles::FichaHeader h = logic.newFicha();
+    h.plate = QStringLiteral("ABC1234");
+    h.km = QStringLiteral("1000");
+    ASSERT_TRUE(logic.save(h));
+    f.sql(*f.ctx.store, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_VALOR) values (1, :f, 10)"),
+          {{QStringLiteral("f"), h.id}});
+    EXPECT_FALSE(logic.remove(h.id));   // answered No
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Deseja excluir a ficha?"));
+    f.messages.confirmAnswers = {true};
+    EXPECT_TRUE(logic.remove(h.id));
+    EXPECT_FALSE(logic.load(h.id).has_value());
+    data::Transaction t(*f.ctx.store);
+    data::Query q(t, QStringLiteral("select count(*) as N from DESPESA_AUTO"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(QStringLiteral("N")), 1);
+}
+
+TEST_F(DealSheet, CostEstimate)
+{
+    DealSheetLogic logic(f.ctx);
+    CostInputs in;
+    in.invoiceEntry = QStringLiteral("10.000,00");
+    in.invoiceExit = QStringLiteral("15.000,00");
+    in.purchase = QStringLiteral("10.000,00");
+    in.sale = QStringLiteral("15.000,00");
+    in.expenses = QStringLiteral("1.000,00");
+    auto r = logic.calculate(in);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->icmsDebit, Money::fromCents(27000));
+    EXPECT_EQ(r->pis, Money::fromCents(3250));
+    EXPECT_EQ(r->cofins, Money::fromCents(15000));
+    EXPECT_EQ(r->csll, Money::fromCents(14400));
+    EXPECT_EQ(r->irpj, Money());
+    EXPECT_EQ(r->invoiceTax, Money::fromCents(59650));
+    EXPECT_EQ(r->icmsCredit, Money());
+    EXPECT_EQ(r->cost, Money::fromCents(1159650));
+    EXPECT_EQ(r->profit, Money::fromCents(340350));
+
+    in.addIrpj = true;   // + 240,00
+    r = logic.calculate(in);
+    EXPECT_EQ(r->irpj, Money::fromCents(24000));
+    EXPECT_EQ(r->profit, Money::fromCents(316350));
+
+    in.addIrpj = false;
+    in.creditOnEntry = true;   // 15.000 × 10 % × 18 % = 270,00 off the taxes
+    r = logic.calculate(in);
+    EXPECT_EQ(r->icmsCredit, Money::fromCents(27000));
+    EXPECT_EQ(r->totalTax, Money::fromCents(32650));
+    EXPECT_EQ(r->profit, Money::fromCents(367350));
+
+    in.creditOnEntry = false;  // a credit loaded from the invoice is kept and subtracted
+    in.icmsCredit = QStringLiteral("100,00");
+    r = logic.calculate(in);
+    EXPECT_EQ(r->icmsCredit, Money::fromCents(10000));
+    EXPECT_EQ(r->totalTax, Money::fromCents(49650));
+
+    in.icmsCredit.clear();     // a sale below the purchase leaves only the ICMS debit
+    in.sale = QStringLiteral("9.000,00");
+    r = logic.calculate(in);
+    EXPECT_EQ(r->pis, Money());
+    EXPECT_EQ(r->invoiceTax, Money::fromCents(16200));
+
+    Field focus = Field::None;
+    in.invoiceExit.clear();
+    EXPECT_FALSE(logic.calculate(in, &focus).has_value());
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor preencher o campo Valor da Saída !"));
+    EXPECT_EQ(focus, Field::InvoiceExit);
+}
+
+TEST_F(DealSheet, CostTabIgnoresCancelledInvoices)
+{
+    DealSheetLogic logic(f.ctx);
+    f.sql(*f.ctx.store, QStringLiteral("insert into FICHA_AUTOMOVEL (TFA_ID, TFA_PLACA, TFA_VLR_COMPRA, TFA_VLR_VENDA) values "
+                                       "(5, 'ABC1234', 10000, 15000)"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into NOTA_FISCAL (TNF_ID, TNF_N_FICHA, TNF_COD_CFOP, TNF_VLR_UNITARIO, TNF_VLR_ICMS, "
+                                       "TNF_CANCELADA) values (1, 5, 1102, 9000, 180, 'X')"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into NOTA_FISCAL (TNF_ID, TNF_N_FICHA, TNF_COD_CFOP, TNF_VLR_UNITARIO) values "
+                                       "(2, 5, 5102, 15500)"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_VALOR) values (1, 5, 350.5)"));
+    const CostInputs in = logic.loadCost(5);
+    EXPECT_EQ(f.messages.shown,
+              QStringList{QStringLiteral("Não localizei NFe de entrada para esta Ficha ! \nDigite os dados manualmente.")});
+    EXPECT_TRUE(in.invoiceEntry.isEmpty());
+    EXPECT_EQ(in.invoiceExit, QStringLiteral("15.500,00"));
+    EXPECT_EQ(in.purchase, QStringLiteral("10.000,00"));
+    EXPECT_EQ(in.sale, QStringLiteral("15.000,00"));
+    EXPECT_EQ(in.expenses, QStringLiteral("350,50"));
+}
