@@ -4,6 +4,8 @@
 
 #include "app/tfrm_principal.h"
 #include "app/tfrm_usuarios.h"
+#include "ui/open_window.h"
+#include "vehicles/tfrm_estoque_local.h"
 
 namespace zol::app {
 
@@ -13,6 +15,12 @@ std::map<int, MenuOpener> menuOpeners()
     openers[-1] = [](ui::AppContext &ctx, Tfrm_principal &main) {
         Tfrm_usuarios_controle window(ctx, &main);
         window.exec();
+    };
+    openers[41] = [](ui::AppContext &ctx, Tfrm_principal &) {
+        ui::openWindow<vehicles::Tfrm_estoque_local>([&] { return new vehicles::Tfrm_estoque_local(ctx); });
+    };
+    openers[45] = [](ui::AppContext &ctx, Tfrm_principal &) {
+        ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });
     };
     return openers;
 }

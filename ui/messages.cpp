@@ -3,6 +3,7 @@
 #include "ui/password_prompt.h"
 
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
 
 namespace zol::ui {
@@ -38,6 +39,14 @@ std::optional<QString> WidgetMessages::askPassword(const QString &caption, const
     return dialog.text();
 }
 
+std::optional<QString> WidgetMessages::askText(const QString &caption, const QString &prompt, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
 void RecordingMessages::show(const QString &text, Icon, const QString &) { shown << text; }
 
 bool RecordingMessages::confirm(const QString &text, const QString &)
@@ -55,6 +64,16 @@ std::optional<QString> RecordingMessages::askPassword(const QString &, const QSt
     if (passwordAnswers.empty()) return std::nullopt;
     const QString answer = passwordAnswers.front();
     passwordAnswers.pop_front();
+    if (answer.isNull()) return std::nullopt;
+    return answer;
+}
+
+std::optional<QString> RecordingMessages::askText(const QString &, const QString &prompt, const QString &)
+{
+    shown << prompt;
+    if (textAnswers.empty()) return std::nullopt;
+    const QString answer = textAnswers.front();
+    textAnswers.pop_front();
     if (answer.isNull()) return std::nullopt;
     return answer;
 }

@@ -30,6 +30,8 @@ public:
     // with initial; nullopt when cancelled.
     virtual std::optional<QString> askPassword(const QString &caption, const QString &prompt,
                                                const QString &initial = {}) = 0;
+    // A one-line text question; nullopt when cancelled.
+    virtual std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initial = {}) = 0;
 };
 
 class WidgetMessages : public Messages {
@@ -39,6 +41,7 @@ public:
     void show(const QString &text, Icon icon, const QString &caption) override;
     bool confirm(const QString &text, const QString &caption) override;
     std::optional<QString> askPassword(const QString &caption, const QString &prompt, const QString &initial) override;
+    std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initial) override;
 
 private:
     QWidget *parent_;
@@ -53,6 +56,8 @@ public:
     void show(const QString &text, Icon icon, const QString &caption) override;
     bool confirm(const QString &text, const QString &caption) override;
     std::optional<QString> askPassword(const QString &caption, const QString &prompt, const QString &initial) override;
+    std::deque<QString> textAnswers;                  // next answers to askText(); a null QString (or none) cancels
+    std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initial) override;
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
 };
 
