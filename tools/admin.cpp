@@ -569,6 +569,87 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
         }
         ++k;
     }
+
+    // possessors, and a stock with every group, status, possessor and period
+    const char *possessors[] = {"JOSE CARLOS PEREIRA", "AUTO REPASSE VALE LTDA", "MARCOS D'ANGELO"};
+    for (const char *name : possessors) {
+        const qint64 id = data::nextGeneratorValue(db, QStringLiteral("BAIEIRO_TBA_ID_GEN"));
+        Transaction t(db);
+        Query q(t, QStringLiteral("insert into BAIEIRO (TBA_ID, TBA_NOME, TBA_CIDADE, TBA_UF) values (:id, :nome, "
+                                  "'SÃO JOSÉ DOS CAMPOS', 'SP')"));
+        q.bind(QStringLiteral("id"), id).bind(QStringLiteral("nome"), QString::fromUtf8(name)).exec();
+        t.commit();
+    }
+    struct Model {
+        const char *make, *model, *colour, *gearbox;
+    } models[] = {{"VOLKSWAGEN", "POLO HIGHLINE 1.0 TSI", "BRANCA", "AUTOMÁTICO"},
+                  {"CHEVROLET", "TRACKER PREMIER 1.2", "CINZA", "AUTOMÁTICO"},
+                  {"FIAT", "STRADA VOLCANO 1.3", "VERMELHA", "MANUAL"},
+                  {"HYUNDAI", "HB20 COMFORT 1.0", "PRATA", "MANUAL"},
+                  {"JEEP", "RENEGADE LONGITUDE 1.8", "PRETA", "AUTOMÁTICO"},
+                  {"TOYOTA", "YARIS XL 1.5", "AZUL", "CVT"},
+                  {"FORD", "KA SE 1.0", "BRANCA", "MANUAL"},
+                  {"NISSAN", "KICKS SV 1.6", "PRATA", "CVT"}};
+    const char *groupNames[] = {"VENDA", "CONSIGNADO", "REPASSE", "VENDA", "LOCAÇÃO", "VENDA", "TEST-DRIVE", "VENDA"};
+    const char *statusNames[] = {"LIBERADO", "LIBERADO", "PREPARANDO", "RESERVADO", "VENDIDO", "VENDIDO", "LIBERADO", "BAIXADO"};
+    const char *ipva[] = {"COTA UNICA COM DESCONTO", nullptr, "PRIMEIRA PARCELA", "SEGUNDA PARCELA", "TERCEIRA PARCELA",
+                          nullptr, "COTA UNICA SEM DESCONTO", nullptr};
+    for (int i = 0; i < 24; ++i) {
+        const Model &m = models[i % 8];
+        const QString plate = QStringLiteral("%1%2%3%4")
+                                  .arg(QChar(u'A' + i % 26))
+                                  .arg(QChar(u'Q' + i % 8))
+                                  .arg(QChar(u'K' + i % 5))
+                                  .arg(1000 + i * 37, 4, 10, QLatin1Char('0'));
+        const QString status = QString::fromLatin1(statusNames[i % 8]);
+        const bool sold = status == QLatin1String("VENDIDO");
+        const QDate bought = today.addDays(-(10 + i * 13));
+        const Money price = Money::fromUnits(38000 + 4500 * (i % 9));
+        const qint64 ficha = data::nextFichaNumber(db);
+        Transaction t(db);
+        Query car(t, QStringLiteral("insert into AUTOMOVEL (TAT_PLACA, TAT_MARCA, TAT_MODELO, TAT_MODELO_FIPE, TAT_ANO_FABRICACAO, "
+                                    "TAT_ANO_MODELO, TAT_COR, TAT_COMBUSTIVEL, TAT_CAMBIO, TAT_RENAVAN, TAT_NCM, TAT_KM, TAT_PRECO, "
+                                    "TAT_DESC_ACESSORIO) values (:placa, :marca, :modelo, :modelo, :ano, :anomod, :cor, 'FLEX', "
+                                    ":cambio, :renavam, '87032310', :km, :preco, 'COMPLETO')"));
+        car.bind(QStringLiteral("placa"), plate)
+            .bind(QStringLiteral("marca"), QString::fromLatin1(m.make))
+            .bind(QStringLiteral("modelo"), QString::fromUtf8(m.model))
+            .bind(QStringLiteral("ano"), QString::number(2016 + i % 8))
+            .bind(QStringLiteral("anomod"), QString::number(2017 + i % 8))
+            .bind(QStringLiteral("cor"), QString::fromLatin1(m.colour))
+            .bind(QStringLiteral("cambio"), QString::fromUtf8(m.gearbox))
+            .bind(QStringLiteral("renavam"), QStringLiteral("0098765%1").arg(i, 4, 10, QLatin1Char('0')))
+            .bind(QStringLiteral("km"), QString::number(12000 + 3100 * i))
+            .bind(QStringLiteral("preco"), price)
+            .exec();
+        Query f(t, QStringLiteral("insert into FICHA_AUTOMOVEL (TFA_ID, TFA_COD_EMPRESA, TFA_PLACA, TFA_STATUS_FICHA, TFA_GRUPO, "
+                                  "TFA_TUTOR, TFA_KM_COMPRA, TFA_POSSUI_NFE, TFA_CNPJ_CPF_VENDEDOR, TFA_VLR_COMPRA, TFA_SALDO_COMPRA, "
+                                  "TFA_DATA_COMPRA, TFA_HORA_COMPRA, TFA_FUNCIONARIO_COMPRA, TFA_VLR_VENDA, TFA_SALDO_VENDA, "
+                                  "TFA_ID_VENDEDOR, TFA_DATA_VENDA, TFA_CPF_CHPJ_COMPRADOR, TFA_TT_DESPESA, TFA_IPVA, TFA_LOCAL, "
+                                  "TFA_MANUAL_ENTREGUE_COMPRA, TFA_CHAVE_RESERVA_ENT_COMPRA) values (:id, 1, :placa, :status, "
+                                  ":grupo, :tutor, :km, :nfe, :vendedor, :compra, 0, :data, '09:15', 'ADMIN', :venda, :saldo, "
+                                  ":id_vendedor, :data_venda, :comprador, 0, :ipva, :local, 'T', 'F')"));
+        f.bind(QStringLiteral("id"), ficha)
+            .bind(QStringLiteral("placa"), plate)
+            .bind(QStringLiteral("status"), status)
+            .bind(QStringLiteral("grupo"), QString::fromUtf8(groupNames[i % 8]))
+            .bind(QStringLiteral("tutor"), i % 3 == 0 ? QVariant(QString::fromUtf8(possessors[i % 3 == 0 ? (i / 3) % 3 : 0]))
+                                                      : QVariant())
+            .bind(QStringLiteral("km"), QString::number(12000 + 3100 * i))
+            .bind(QStringLiteral("nfe"), QString::fromUtf8(i % 2 ? "SIM" : "NÃO"))
+            .bind(QStringLiteral("vendedor"), customers[i % 3].doc)
+            .bind(QStringLiteral("compra"), price.multipliedBy(0.86).roundedToCents())
+            .bind(QStringLiteral("data"), bought)
+            .bind(QStringLiteral("venda"), sold ? QVariant::fromValue(price) : QVariant())
+            .bind(QStringLiteral("saldo"), sold ? QVariant::fromValue(Money()) : QVariant())
+            .bind(QStringLiteral("id_vendedor"), sold ? QVariant(sellerIds[i % 2]) : QVariant())
+            .bind(QStringLiteral("data_venda"), sold ? QVariant(bought.addDays(8 + i % 20)) : QVariant())
+            .bind(QStringLiteral("comprador"), sold ? QVariant(customers[(i + 1) % 4].doc) : QVariant())
+            .bind(QStringLiteral("ipva"), ipva[i % 8] ? QVariant(QString::fromLatin1(ipva[i % 8])) : QVariant())
+            .bind(QStringLiteral("local"), QString::fromUtf8(i % 4 ? "PÁTIO" : "VITRINE"))
+            .exec();
+        t.commit();
+    }
 }
 
 } // namespace
@@ -634,6 +715,22 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         addUser(registry, r.cnpj, QStringLiteral("vendas"), QStringLiteral("vendas@zoldemo.com.br"), r.salesPassword,
                 QStringLiteral("COLABORADOR"));
         publishVersion(registry, 1.52);
+        {
+            // the vehicle-tax calendar: three instalments a final plate digit
+            Database db(registry);
+            Transaction t(db);
+            Query none(t, QStringLiteral("select count(*) as n from IPVA"));
+            none.exec();
+            const bool empty = none.next() && none.integer(QStringLiteral("n")) == 0;
+            const int year = QDate::currentDate().year() + 1;
+            for (int digit = 0; empty && digit < 10; ++digit) {
+                for (int month = 1; month <= 3; ++month) {
+                    Query q(t, QStringLiteral("insert into IPVA (tip_final_placa, tip_vencto) values (:d, :v)"));
+                    q.bind(QStringLiteral("d"), QString::number(digit)).bind(QStringLiteral("v"), QDate(year, month, 10 + digit)).exec();
+                }
+            }
+            t.commit();
+        }
         {
             Database db(registry);
             Transaction t(db);

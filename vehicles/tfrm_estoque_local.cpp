@@ -9,6 +9,7 @@
 #include "vehicles/trel_estoque_vendedor.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -261,7 +262,10 @@ void Tfrm_estoque_local::showList(const StockQuery &q, bool openSingle)
 {
     current_ = q;
     QList<StockRow> rows;
-    if (!guarded(ctx_, [&] { rows = logic_.run(q); })) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = guarded(ctx_, [&] { rows = logic_.run(q); });
+    QApplication::restoreOverrideCursor();
+    if (!ok) return;
     model_->setRows(rows);
     if (rows.isEmpty()) return;   // the count label keeps its text
     total_->setText(QStringLiteral("Total de registros: ") + QString::number(rows.size()));
