@@ -27,8 +27,10 @@ int main(int argc, char *argv[])
 
     zol::ui::SystemClock clock;
     zol::ui::ProcessLauncher launcher;
+    zol::ui::DialogFileChooser files;
     zol::ui::AppContext ctx;
     ctx.messages = &messages;
+    ctx.files = &files;
     ctx.clock = &clock;
     ctx.launcher = &launcher;
     ctx.workstationName = [] { return QSysInfo::machineHostName(); };
@@ -53,6 +55,7 @@ int main(int argc, char *argv[])
 
     zol::app::Tfrm_principal window(ctx);
     messages.setParent(&window);
+    files.setParent(&window);
     QObject::connect(&instance, &zol::app::SingleInstance::activationRequested, &window, [&window] {
         window.showNormal();
         window.showMaximized();

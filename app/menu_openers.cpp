@@ -6,6 +6,7 @@
 #include "app/tfrm_usuarios.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_estoque_local.h"
+#include "vehicles/tfrm_veiculo.h"
 
 namespace zol::app {
 
@@ -22,6 +23,7 @@ std::map<int, MenuOpener> menuOpeners()
     openers[45] = [](ui::AppContext &ctx, Tfrm_principal &) {
         ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });
     };
+    openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
     return openers;
 }
 

@@ -4,6 +4,7 @@
 #include "data/generators.h"
 #include "data/password.h"
 #include "data/schema.h"
+#include "vehicles/accessories.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
@@ -14,6 +15,12 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTextStream>
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+
+#include <cmath>
 
 static void initAdminResources() { Q_INIT_RESOURCE(reference); }
 
@@ -451,28 +458,39 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
 
     // vehicles and one ficha in every status
     struct Vehicle {
-        const char *plate, *make, *model, *year, *color, *fuel, *status;
+        const char *plate, *make, *model, *year, *color, *fuel, *ncm, *status;
         int buyCents, sellCents;
-    } vehicles[] = {
-        {"ABC1234", "VOLKSWAGEN", "GOL 1.0 MPI", "2019", "PRATA", "FLEX", "LIBERADO", 3200000, 0},
-        {"DEF5678", "CHEVROLET", "ONIX LT 1.0", "2020", "BRANCA", "FLEX", "PREPARANDO", 4800000, 0},
-        {"GHI9012", "FIAT", "ARGO DRIVE 1.3", "2021", "VERMELHA", "FLEX", "RESERVADO", 5600000, 0},
-        {"JKL3456", "TOYOTA", "COROLLA XEI 2.0", "2018", "PRETA", "FLEX", "VENDIDO", 8500000, 9390000},
-        {"MNO7890", "HONDA", "CIVIC EXL 2.0", "2017", "CINZA", "FLEX", "BAIXADO", 7000000, 0},
-        {"PQR1A23", "RENAULT", "SANDERO EXPRESSION", "2016", "AZUL", "FLEX", "DEVOLVIDO", 2900000, 0},
+        QList<int> accessories;
     };
+    const Vehicle demoVehicles[] = {
+        {"ABC1234", "VOLKSWAGEN", "GOL 1.0 MPI", "2019", "PRATA", "FLEX", "87032100", "LIBERADO", 3200000, 0, {3, 4, 17, 37, 38}},
+        {"DEF5678", "CHEVROLET", "ONIX LT 1.0", "2020", "BRANCA", "FLEX", "87032100", "PREPARANDO", 4800000, 0,
+         {1, 2, 4, 13, 17, 22, 31, 37, 38}},
+        {"GHI9012", "FIAT", "ARGO DRIVE 1.3", "2021", "VERMELHA", "FLEX", "87032210", "RESERVADO", 5600000, 0,
+         {1, 2, 4, 17, 22, 24, 34, 37, 38}},
+        {"JKL3456", "TOYOTA", "COROLLA XEI 2.0", "2018", "PRETA", "FLEX", "87032310", "VENDIDO", 8500000, 9390000,
+         {1, 2, 5, 8, 13, 14, 22, 26, 29, 30, 31, 34, 37, 38}},
+        {"MNO7890", "HONDA", "CIVIC EXL 2.0", "2017", "CINZA", "FLEX", "87032310", "BAIXADO", 7000000, 0,
+         {1, 2, 4, 8, 17, 22, 26, 30, 31, 35, 37, 38}},
+        {"PQR1A23", "RENAULT", "SANDERO EXPRESSION", "2016", "AZUL", "FLEX", "87032210", "DEVOLVIDO", 2900000, 0, {4, 17}},
+    };
+    QStringList flagColumns;
+    for (const vehicles::Accessory &a : vehicles::kAccessories) flagColumns << vehicles::accessoryColumn(a.number);
     int k = 0;
-    for (const Vehicle &v : vehicles) {
+    for (const Vehicle &v : demoVehicles) {
         const QString plate = QString::fromLatin1(v.plate);
         const QString status = QString::fromLatin1(v.status);
         const qint64 ficha = data::nextFichaNumber(db);
         const QDate bought = today.addDays(-30 - 15 * k);
+        vehicles::AccessoryFlags flags{};
+        for (int n : v.accessories) flags[std::size_t(n - 1)] = true;
         Transaction t(db);
         Query car(t, QStringLiteral("insert into AUTOMOVEL (TAT_PLACA, TAT_MARCA, TAT_MODELO, TAT_MODELO_FIPE, TAT_ANO_FABRICACAO, "
                                     "TAT_ANO_MODELO, TAT_COR, TAT_COMBUSTIVEL, TAT_CAMBIO, TAT_CHASSI, TAT_RENAVAN, TAT_NCM, TAT_KM, "
-                                    "TAT_PRECO, TAT_MENSAGEM, TAT_ACESSORIO1, TAT_ACESSORIO2, TAT_DESC_ACES_NET) values (:placa, "
-                                    ":marca, :modelo, :modelo, :ano, :anomod, :cor, :comb, 'MANUAL', :chassi, :renavam, '87032310', "
-                                    ":km, :preco, 'ÚNICO DONO', '1', '1', 'AR CONDICIONADO, DIREÇÃO HIDRÁULICA.')"));
+                                    "TAT_PRECO, TAT_MENSAGEM, TAT_DESC_ACES_NET, %1) values (:placa, :marca, :modelo, :modelo, :ano, "
+                                    ":anomod, :cor, :comb, 'MANUAL', :chassi, :renavam, :ncm, :km, :preco, 'ÚNICO DONO', :acessorios, "
+                                    ":%2)")
+                                 .arg(flagColumns.join(QStringLiteral(", ")), flagColumns.join(QStringLiteral(", :"))));
         car.bind(QStringLiteral("placa"), plate)
             .bind(QStringLiteral("marca"), QString::fromLatin1(v.make))
             .bind(QStringLiteral("modelo"), QString::fromUtf8(v.model))
@@ -482,9 +500,13 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
             .bind(QStringLiteral("comb"), QString::fromLatin1(v.fuel))
             .bind(QStringLiteral("chassi"), QStringLiteral("9BW%1").arg(plate.right(4) + QStringLiteral("ZZZ12345")).left(17))
             .bind(QStringLiteral("renavam"), QStringLiteral("0012345%1").arg(k, 4, 10, QLatin1Char('0')))
+            .bind(QStringLiteral("ncm"), QString::fromLatin1(v.ncm))
             .bind(QStringLiteral("km"), QString::number(35000 + 7000 * k))
             .bind(QStringLiteral("preco"), Money::fromCents(v.buyCents).multipliedBy(1.18).roundedToCents())
-            .exec();
+            .bind(QStringLiteral("acessorios"), vehicles::accessoryDescription(flags));
+        for (const vehicles::Accessory &a : vehicles::kAccessories)
+            car.bind(vehicles::accessoryColumn(a.number), QString::fromLatin1(flags[std::size_t(a.number - 1)] ? "1" : "0"));
+        car.exec();
         const bool sold = status == QLatin1String("VENDIDO");
         Query f(t, QStringLiteral(
                        "insert into FICHA_AUTOMOVEL (TFA_ID, TFA_COD_EMPRESA, TFA_PLACA, TFA_STATUS_FICHA, TFA_GRUPO, "
@@ -517,6 +539,21 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
             .bind(QStringLiteral("manual_venda"), QString::fromLatin1(sold ? "T" : "F"))
             .bind(QStringLiteral("chave_venda"), QString::fromLatin1(sold ? "T" : "F"))
             .exec();
+        if (sold) {
+            // the vehicle's history: how it came in and how it left
+            Query h(t, QStringLiteral("insert into HISTORICO (THC_PLACA, THC_N_FICHA, THC_DATA, THC_ENTRADA_SAIDA, THC_DESCRICAO) "
+                                      "values (:placa, :ficha, :data, :es, :desc)"));
+            h.bind(QStringLiteral("placa"), plate)
+                .bind(QStringLiteral("ficha"), ficha)
+                .bind(QStringLiteral("data"), bought)
+                .bind(QStringLiteral("es"), QStringLiteral("ENTRADA"))
+                .bind(QStringLiteral("desc"), QStringLiteral("VEÍCULO RECEBIDO COMO PARTE DO PAGAMENTO NA FICHA %1.").arg(ficha))
+                .exec();
+            h.bind(QStringLiteral("data"), today.addDays(-3))
+                .bind(QStringLiteral("es"), QStringLiteral("SAIDA"))
+                .bind(QStringLiteral("desc"), QStringLiteral("VEÍCULO VENDIDO A %1 NA FICHA %2.").arg(QString::fromUtf8(customers[1].name)).arg(ficha))
+                .exec();
+        }
         t.commit();
 
         // expenses, receipts and documents of the first fichas
@@ -652,6 +689,204 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
     }
 }
 
+
+qint64 rowCount(Database &db, const QString &table)
+{
+    Transaction t(db);
+    Query q(t, QStringLiteral("select count(*) as N from %1").arg(table));
+    q.exec();
+    const qint64 n = q.next() ? q.integer(QStringLiteral("N")) : 0;
+    t.commit();
+    return n;
+}
+
+// A made-up picture of the vehicle for the web catalogue (400 × 300 JPEG):
+// a silver car against a sky of the side's own colour, or the interior and
+// engine drawn in a few shapes.
+QByteArray demoPicture(int side)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 300);
+    sky.setColorAt(0, QColor::fromHsv((side * 40) % 360, 90, 250));
+    sky.setColorAt(1, QColor(235, 235, 235));
+    p.fillRect(image.rect(), sky);
+    p.fillRect(QRect(0, 220, 400, 80), QColor(90, 90, 90));
+    const QColor silver(192, 196, 204);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    if (side < 2) {   // right and left sides
+        p.save();
+        if (side == 1) p.setTransform(QTransform(-1, 0, 0, 1, 400, 0));
+        p.setBrush(silver);
+        p.drawRoundedRect(QRectF(40, 140, 320, 70), 25, 25);
+        p.drawPolygon(QPolygonF({QPointF(110, 142), QPointF(150, 90), QPointF(270, 90), QPointF(310, 142)}));
+        p.setBrush(QColor(150, 190, 220));
+        p.drawPolygon(QPolygonF({QPointF(125, 138), QPointF(157, 98), QPointF(205, 98), QPointF(205, 138)}));
+        p.drawPolygon(QPolygonF({QPointF(215, 138), QPointF(215, 98), QPointF(265, 98), QPointF(295, 138)}));
+        p.setBrush(QColor(30, 30, 30));
+        p.drawEllipse(QPointF(110, 210), 30, 30);
+        p.drawEllipse(QPointF(290, 210), 30, 30);
+        p.restore();
+    } else if (side < 4) {   // front and back
+        p.setBrush(silver);
+        p.drawRoundedRect(QRectF(80, 120, 240, 100), 20, 20);
+        p.setBrush(QColor(150, 190, 220));
+        p.drawRect(QRectF(115, 80, 170, 45));
+        p.setBrush(side == 2 ? QColor(255, 250, 200) : QColor(200, 30, 30));
+        p.drawEllipse(QPointF(115, 160), 18, 12);
+        p.drawEllipse(QPointF(285, 160), 18, 12);
+        p.setBrush(QColor(30, 30, 30));
+        p.drawRect(QRectF(95, 220, 30, 25));
+        p.drawRect(QRectF(275, 220, 30, 25));
+    } else if (side < 6) {   // back and front seats
+        p.fillRect(image.rect(), QColor(70, 60, 55));
+        p.setBrush(QColor(40, 40, 45));
+        for (int i = 0; i < (side == 4 ? 3 : 2); ++i) {
+            const qreal w = side == 4 ? 100 : 130;
+            const qreal x = side == 4 ? 45 + i * 110 : 60 + i * 150;
+            p.drawRoundedRect(QRectF(x, 60, w, 150), 15, 15);
+            p.drawRoundedRect(QRectF(x + w / 4, 25, w / 2, 40), 10, 10);
+        }
+    } else if (side == 6) {   // dashboard
+        p.fillRect(image.rect(), QColor(35, 35, 40));
+        p.setBrush(QColor(20, 20, 20));
+        p.drawEllipse(QPointF(140, 140), 55, 55);
+        p.drawEllipse(QPointF(260, 140), 55, 55);
+        p.setPen(QPen(QColor(255, 120, 0), 4));
+        p.drawLine(QPointF(140, 140), QPointF(170, 105));
+        p.drawLine(QPointF(260, 140), QPointF(230, 100));
+    } else {   // engine
+        p.fillRect(image.rect(), QColor(55, 55, 60));
+        p.setBrush(QColor(120, 120, 125));
+        p.drawRoundedRect(QRectF(100, 80, 200, 130), 10, 10);
+        p.setBrush(QColor(180, 40, 40));
+        for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(135 + i * 43, 110), 12, 12);
+        p.setBrush(QColor(30, 30, 30));
+        p.drawRect(QRectF(40, 60, 45, 80));
+    }
+    p.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 85)) throw AdminError(QStringLiteral("Não foi possível gerar as imagens de demonstração."));
+    return jpeg;
+}
+
+// The registry's demo rows: the FIPE price tables and the NCM codes of
+// passenger cars (only into empty tables: a registry with real tables keeps
+// them), and one vehicle of the demo store posted to the web catalogue with
+// its pictures.
+void demoRegistryRows(const ConnectionSettings &registry, const ConnectionSettings &storeSettings, const QString &cnpj,
+                      const QString &email)
+{
+    Database db(registry);
+    if (rowCount(db, QStringLiteral("fp_marca")) == 0) {
+        struct Model {
+            int make;
+            const char *name, *code;
+            int newCents;
+        } const models[] = {
+            {1, "ONIX LT 1.0", "004481-1", 8390000},      {1, "TRACKER LT 1.0 TURBO", "004489-7", 12690000},
+            {2, "ARGO DRIVE 1.3", "001491-2", 8590000},   {2, "MOBI LIKE 1.0", "001482-3", 6790000},
+            {3, "CIVIC EXL 2.0", "014094-2", 14990000},   {3, "CITY EX 1.5", "014099-3", 10990000},
+            {4, "SANDERO EXPRESSION", "025262-7", 6990000}, {4, "KWID ZEN 1.0", "025269-4", 6290000},
+            {5, "COROLLA XEI 2.0", "002120-9", 15490000}, {5, "YARIS XL 1.5", "002137-3", 9990000},
+            {6, "GOL 1.0 MPI", "005340-6", 6590000},      {6, "POLO 1.0 TSI", "005443-7", 9490000},
+            {6, "T-CROSS 200 TSI", "005480-1", 12790000},
+        };
+        const char *makes[] = {"CHEVROLET", "FIAT", "HONDA", "RENAULT", "TOYOTA", "VOLKSWAGEN"};
+        Transaction t(db);
+        Query m(t, QStringLiteral("insert into fp_marca (codigo_marca, marca) values (:codigo, :marca)"));
+        for (int i = 0; i < 6; ++i)
+            m.bind(QStringLiteral("codigo"), i + 1).bind(QStringLiteral("marca"), QString::fromLatin1(makes[i])).exec();
+        Query md(t, QStringLiteral("insert into fp_modelo (codigo_modelo, codigo_marca, modelo, codigo_fipe) values (:codigo, "
+                                   ":marca, :modelo, :fipe)"));
+        Query a(t, QStringLiteral("insert into fp_ano (codigo_modelo, ano, combustivel, valor) values (:codigo, :ano, 'FLEX', "
+                                  ":valor)"));
+        int code = 100;
+        for (const Model &mo : models) {
+            ++code;
+            md.bind(QStringLiteral("codigo"), code)
+                .bind(QStringLiteral("marca"), mo.make)
+                .bind(QStringLiteral("modelo"), QString::fromLatin1(mo.name))
+                .bind(QStringLiteral("fipe"), QString::fromLatin1(mo.code))
+                .exec();
+            // about 8% a year less, model years 2015 to 2024
+            for (int year = 2015; year <= 2024; ++year) {
+                const double factor = std::pow(0.92, 2024 - year);
+                a.bind(QStringLiteral("codigo"), code)
+                    .bind(QStringLiteral("ano"), QString::number(year))
+                    .bind(QStringLiteral("valor"), Money::fromCents(mo.newCents).multipliedBy(factor).roundedToCents())
+                    .exec();
+            }
+        }
+        t.commit();
+    }
+    if (rowCount(db, QStringLiteral("NCM")) == 0) {
+        const char *ncm[][2] = {
+            {"87032100", "AUTOMÓVEIS COM MOTOR A PISTÃO DE IGNIÇÃO POR CENTELHA, DE CILINDRADA NÃO SUPERIOR A 1.000 CM3"},
+            {"87032210", "AUTOMÓVEIS, IGNIÇÃO POR CENTELHA, CILINDRADA SUPERIOR A 1.000 CM3 E NÃO SUPERIOR A 1.500 CM3, ATÉ 6 "
+                         "PASSAGEIROS, INCLUINDO O CONDUTOR"},
+            {"87032290", "AUTOMÓVEIS, IGNIÇÃO POR CENTELHA, CILINDRADA SUPERIOR A 1.000 CM3 E NÃO SUPERIOR A 1.500 CM3, OUTROS"},
+            {"87032310", "AUTOMÓVEIS, IGNIÇÃO POR CENTELHA, CILINDRADA SUPERIOR A 1.500 CM3 E NÃO SUPERIOR A 3.000 CM3, ATÉ 6 "
+                         "PASSAGEIROS, INCLUINDO O CONDUTOR"},
+            {"87032390", "AUTOMÓVEIS, IGNIÇÃO POR CENTELHA, CILINDRADA SUPERIOR A 1.500 CM3 E NÃO SUPERIOR A 3.000 CM3, OUTROS"},
+            {"87032410", "AUTOMÓVEIS, IGNIÇÃO POR CENTELHA, CILINDRADA SUPERIOR A 3.000 CM3, ATÉ 6 PASSAGEIROS, INCLUINDO O CONDUTOR"},
+            {"87032490", "AUTOMÓVEIS, IGNIÇÃO POR CENTELHA, CILINDRADA SUPERIOR A 3.000 CM3, OUTROS"},
+            {"87033110", "AUTOMÓVEIS A DIESEL, CILINDRADA NÃO SUPERIOR A 1.500 CM3, ATÉ 6 PASSAGEIROS, INCLUINDO O CONDUTOR"},
+            {"87033210", "AUTOMÓVEIS A DIESEL, CILINDRADA SUPERIOR A 1.500 CM3 E NÃO SUPERIOR A 2.500 CM3, ATÉ 6 PASSAGEIROS, "
+                         "INCLUINDO O CONDUTOR"},
+            {"87033310", "AUTOMÓVEIS A DIESEL, CILINDRADA SUPERIOR A 2.500 CM3, ATÉ 6 PASSAGEIROS, INCLUINDO O CONDUTOR"},
+            {"87038000", "AUTOMÓVEIS EQUIPADOS APENAS COM MOTOR ELÉTRICO PARA PROPULSÃO"},
+        };
+        Transaction t(db);
+        Query q(t, QStringLiteral("insert into NCM (TMC_CODIGO, TMC_DESCRICAO) values (:codigo, :descricao)"));
+        for (const auto &row : ncm)
+            q.bind(QStringLiteral("codigo"), QString::fromLatin1(row[0])).bind(QStringLiteral("descricao"), QString::fromUtf8(row[1])).exec();
+        t.commit();
+    }
+
+    // the first demo vehicle on the store's web catalogue, with its eight pictures
+    const QString plate = QStringLiteral("ABC1234");
+    const QStringList text = {QStringLiteral("TAT_MARCA"), QStringLiteral("TAT_MODELO"), QStringLiteral("TAT_ANO_FABRICACAO"),
+                              QStringLiteral("TAT_ANO_MODELO"), QStringLiteral("TAT_COR"), QStringLiteral("TAT_COMBUSTIVEL"),
+                              QStringLiteral("TAT_KM"), QStringLiteral("TAT_CHASSI"), QStringLiteral("TAT_RENAVAN"),
+                              QStringLiteral("TAT_NCM"), QStringLiteral("TAT_CAMBIO"), QStringLiteral("TAT_MENSAGEM"),
+                              QStringLiteral("TAT_DESC_ACES_NET"), QStringLiteral("TAT_DESC_ACESSORIO"),
+                              QStringLiteral("TAT_MODELO_FIPE")};
+    QStringList flags;
+    for (const vehicles::Accessory &a : vehicles::kAccessories) flags << vehicles::accessoryColumn(a.number);
+    const QStringList photos = {QStringLiteral("TAT_FOTO_DIREITA"), QStringLiteral("TAT_FOTO_ESQUERDA"),
+                                QStringLiteral("TAT_FOTO_FRENTE"),  QStringLiteral("TAT_FOTO_TRASEIRA"),
+                                QStringLiteral("TAT_FOTO_BANCOT"),  QStringLiteral("TAT_FOTO_BANCOD"),
+                                QStringLiteral("TAT_FOTO_PAINEL"),  QStringLiteral("TAT_FOTO_MOTOR")};
+    QVariantMap values;
+    {
+        Database store(storeSettings);
+        Transaction t(store);
+        Query q(t, QStringLiteral("select %1, %2, TAT_PRECO from AUTOMOVEL where TAT_PLACA = :placa")
+                       .arg(text.join(QStringLiteral(", ")), flags.join(QStringLiteral(", "))));
+        q.bind(QStringLiteral("placa"), plate).exec();
+        if (!q.next()) throw AdminError(QStringLiteral("Veículo de demonstração %1 não encontrado.").arg(plate));
+        for (const QString &c : text + flags) values[c] = q.text(c).trimmed();
+        values[QStringLiteral("TAT_PRECO")] = QVariant::fromValue(q.money(QStringLiteral("TAT_PRECO")));
+        t.commit();
+    }
+    for (int i = 0; i < photos.size(); ++i) values[photos[i]] = demoPicture(i);
+    values[QStringLiteral("TAT_CNPJ_CPF")] = cnpj;
+    values[QStringLiteral("TAT_PLACA")] = plate;
+    values[QStringLiteral("TAT_EMAIL")] = email;
+    values[QStringLiteral("TAT_EXIBIR")] = QStringLiteral("S");
+    const QStringList columns = values.keys();
+    Transaction t(db);
+    Query ins(t, QStringLiteral("insert into Site_Veiculos (%1) values (:%2)")
+                     .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))));
+    for (const QString &c : columns) ins.bind(c, values[c]);
+    ins.exec();
+    t.commit();
+}
+
 } // namespace
 
 DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
@@ -705,6 +940,8 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
             u.bind(QStringLiteral("cnpj"), r.cnpj).exec();
             Query e(t, QStringLiteral("delete from Empresa where emp_cpf_cnpj = :cnpj"));
             e.bind(QStringLiteral("cnpj"), r.cnpj).exec();
+            Query w(t, QStringLiteral("delete from Site_Veiculos where TAT_CNPJ_CPF = :cnpj"));
+            w.bind(QStringLiteral("cnpj"), r.cnpj).exec();
             t.commit();
         }
         addStore(registry, r.cnpj, QStringLiteral("ZOL DEMONSTRACAO LTDA"), r.storeDatabase);
@@ -715,6 +952,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         addUser(registry, r.cnpj, QStringLiteral("vendas"), QStringLiteral("vendas@zoldemo.com.br"), r.salesPassword,
                 QStringLiteral("COLABORADOR"));
         publishVersion(registry, 1.52);
+        demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

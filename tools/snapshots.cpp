@@ -9,6 +9,12 @@
 #include "app/tfrm_senha.h"
 #include "app/tfrm_usuarios.h"
 #include "ui/app_context.h"
+#include "vehicles/tfrm_automovel_acessorio.h"
+#include "vehicles/tfrm_busca_placa.h"
+#include "vehicles/tfrm_busca_veiculo.h"
+#include "vehicles/tfrm_ncm.h"
+#include "vehicles/tfrm_veiculo.h"
+#include "vehicles/tfrm_veiculo_historico.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSysInfo>
@@ -55,8 +61,10 @@ int main(int argc, char *argv[])
     zol::ui::RecordingMessages messages;
     zol::ui::SystemClock clock;
     zol::ui::ProcessLauncher launcher;
+    zol::ui::RecordingFileChooser files;
     zol::ui::AppContext ctx;
     ctx.config = *config;
+    ctx.files = &files;
     ctx.config.filesFolder = out;   // keep temp.txt away from the program folder
     ctx.messages = &messages;
     ctx.clock = &clock;
@@ -106,5 +114,33 @@ int main(int argc, char *argv[])
         zol::app::Tfrm_usuarios_permissoes permissions(ctx, id, users.entries().value(0));
         failures += !save(permissions, out, QStringLiteral("Tfrm_usuarios_permissoes"));
     }
+    // the vehicle register on the first demo vehicle, which is on the web catalogue
+    {
+        zol::vehicles::Tfrm_veiculo w(ctx, QStringLiteral("ABC1234"));
+        w.showFipeValue();
+        failures += !save(w, out, QStringLiteral("Tfrm_veiculo"));
+    }
+    {
+        zol::vehicles::Tfrm_automovel_acessorio w(ctx, QStringLiteral("ABC1234"));
+        w.showCataloguePictures();
+        failures += !save(w, out, QStringLiteral("Tfrm_automovel_acessorio"));
+    }
+    {
+        zol::vehicles::Tfrm_busca_veiculo w(ctx, {});
+        failures += !save(w, out, QStringLiteral("Tfrm_busca_veiculo"));
+    }
+    {
+        zol::vehicles::Tfrm_veiculo_historico w(ctx, QStringLiteral("JKL3456"));
+        failures += !save(w, out, QStringLiteral("Tfrm_veiculo_historico"));
+    }
+    {
+        zol::vehicles::Tfrm_busca_placa w(ctx, QStringLiteral("ABC1234"), {});
+        failures += !save(w, out, QStringLiteral("Tfrm_busca_placa"));
+    }
+    {
+        zol::vehicles::Tfrm_ncm w(ctx, {});
+        failures += !save(w, out, QStringLiteral("Tfrm_ncm"));
+    }
+    if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What every window is given: the configuration, the session, the three
-// databases, the message boxes, the clock and the program launcher.
+// databases, the message boxes, the file chooser, the clock and the program
+// launcher.
 
 #include "data/app_config.h"
 #include "data/database.h"
 #include "data/session_context.h"
 #include "ui/clock.h"
+#include "ui/file_chooser.h"
 #include "ui/messages.h"
 
 #include <functional>
@@ -38,6 +40,7 @@ struct AppContext {
     Messages *messages = nullptr;
     Clock *clock = nullptr;
     Launcher *launcher = nullptr;
+    FileChooser *files = nullptr;
     // The workstation's name and hardware address (replaceable in tests).
     std::function<QString()> workstationName;
     std::function<QString()> hardwareAddress;

@@ -1,6 +1,9 @@
 #include "ui/input_edits.h"
 
 #include "common/formatting.h"
+#include "common/plates.h"
+
+#include <QtCore/QRegularExpression>
 
 #include <QtGui/QValidator>
 
@@ -26,7 +29,32 @@ public:
     }
 };
 
+// Upper-cases and accepts every beginning of a plate of either shape.
+class PlateValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        static const QRegularExpression prefix(
+            QStringLiteral("^([A-Z]{0,2}|[A-Z]{3}(-?([0-9]([0-9A-Z]([0-9]{0,2}))?)?)?)$"));
+        input = input.toUpper();
+        return prefix.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+};
+
 } // namespace
+
+PlateEdit::PlateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new PlateValidator(this));
+    setMaxLength(8);
+    setPlaceholderText(QStringLiteral("ABC-1234"));
+}
+
+QString PlateEdit::plate() const { return normalizePlate(text()); }
+
+void PlateEdit::setPlate(const QString &plate) { setText(formatPlate(plate)); }
 
 UpperCaseEdit::UpperCaseEdit(QWidget *parent) : QLineEdit(parent)
 {

@@ -15,6 +15,18 @@ public:
     explicit UpperCaseEdit(QWidget *parent = nullptr);
 };
 
+// A plate box: takes the old plate ("ABC-1234", the hyphen optional) and the
+// Mercosul plate ("ABC1D23"), upper case as typed; anything that cannot
+// become a plate is refused key by key. plate() gives the stored form
+// (zol::normalizePlate), setPlate() shows a stored plate in its display form.
+class PlateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PlateEdit(QWidget *parent = nullptr);
+    QString plate() const;
+    void setPlate(const QString &plate);
+};
+
 // Shows the phone in the system's shape when the user leaves the box:
 // "1134567890" becomes "(11)3456-7890" (see zol::formatTypedPhone).
 class PhoneEdit : public QLineEdit {

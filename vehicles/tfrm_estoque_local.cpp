@@ -5,6 +5,7 @@
 #include "ui/key_filters.h"
 #include "ui/open_window.h"
 #include "vehicles/stock_model.h"
+#include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_ficha_auto.h"
 #include "vehicles/trel_estoque_vendedor.h"
 
@@ -219,7 +220,8 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
             ctx_.messages->warning(QStringLiteral("Me desculpe, não pude abrir o acessório, primeiro você tem que selecionar uma ficha !"));
             return;
         }
-        ctx_.messages->info(QStringLiteral("Janela em construção."));
+        openAccessoriesWindow(ctx_, selection_.plate);
+        selection_ = {};
     });
     connect(ipvaPost, &QPushButton::clicked, this, [this] {
         if (selection_.ficha == 0) {
@@ -557,7 +559,7 @@ Tfrm_estoque_vendedor::Tfrm_estoque_vendedor(ui::AppContext &ctx, QWidget *paren
             ctx_.messages->warning(QStringLiteral("Me desculpe, não pude abrir o acessório, primeiro você tem que selecionar uma ficha !"));
             return;
         }
-        ctx_.messages->info(QStringLiteral("Janela em construção."));
+        openAccessoriesWindow(ctx_, plate_);
     });
     connect(printButton, &QPushButton::clicked, this, &Tfrm_estoque_vendedor::print);
     resize(1200, 680);

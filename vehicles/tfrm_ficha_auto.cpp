@@ -5,6 +5,9 @@
 #include "ui/grid.h"
 #include "ui/input_edits.h"
 #include "ui/key_filters.h"
+#include "vehicles/tfrm_veiculo.h"
+
+#include <QtCore/QPointer>
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -450,8 +453,14 @@ void Tfrm_ficha_auto::lookUpPlate()
         if (const auto v = logic_.vehicle(p)) {
             showVehicle(*v);
         } else {
+            // an unknown plate goes to the vehicle register, which hands the vehicle back when it closes
             showVehicle({});
-            ctx_.messages->info(QStringLiteral("Veículo não cadastrado: cadastre a placa %1 no cadastro de veículos.").arg(p));
+            QPointer<Tfrm_ficha_auto> self(this);
+            openVehicleWindow(ctx_, p, [self](const VehicleRecord &r) {
+                if (self && !r.plate.isEmpty())
+                    self->showVehicle({r.make, r.model, r.yearMade, r.yearModel, r.colour, r.fuel, r.renavam, r.chassis, r.gearbox,
+                                       r.ncm});
+            });
         }
     });
 }

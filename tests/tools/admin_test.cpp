@@ -213,6 +213,24 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
               0);
 
     Database reg(cfg->registry());
+    // the vehicle register's reference rows and one vehicle on the web catalogue with its pictures
+    EXPECT_GT(count(reg, QStringLiteral("select count(*) as N from fp_ano a join fp_modelo m on m.codigo_modelo = a.codigo_modelo "
+                                        "join fp_marca b on b.codigo_marca = m.codigo_marca")), 0);
+    EXPECT_EQ(count(reg, QStringLiteral("select count(*) as N from Site_Veiculos where TAT_CNPJ_CPF = :c and TAT_EXIBIR = 'S' and "
+                                        "TAT_FOTO_DIREITA is not null and TAT_FOTO_MOTOR is not null"),
+                    {{QStringLiteral("c"), r.cnpj}}),
+              1);
+    QStringList ncm;
+    {
+        Transaction tn(store);
+        Query q(tn, QStringLiteral("select distinct TAT_NCM from AUTOMOVEL"));
+        q.exec();
+        while (q.next()) ncm << q.text(QStringLiteral("TAT_NCM"));
+        tn.commit();
+    }
+    for (const QString &code : ncm)
+        EXPECT_EQ(count(reg, QStringLiteral("select count(*) as N from NCM where TMC_CODIGO = :c"), {{QStringLiteral("c"), code}}), 1)
+            << code.toStdString();
     Transaction t(reg);
     Query q(t, QStringLiteral("select tus_nome, tus_senha from Empresa_Usuario where tus_cnpj_empresa = :c order by tus_nome"));
     q.bind(QStringLiteral("c"), r.cnpj).exec();

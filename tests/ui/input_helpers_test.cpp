@@ -114,6 +114,30 @@ TEST_F(InputHelpers, UpperCaseEditKeepsTheCaret)
     EXPECT_EQ(edit.text(), QString::fromUtf8("RUA ßµ Ÿ"));
 }
 
+TEST_F(InputHelpers, PlateEditTakesBothShapesOnly)
+{
+    struct Case {
+        const char *typed;
+        const char *shown;
+        const char *plate;
+    } const cases[] = {
+        {"abc1d23", "ABC1D23", "ABC1D23"},
+        {"abc-1234", "ABC-1234", "ABC1234"},
+        {"ab1c-d1234x5", "ABC-1234", "ABC1234"},   // keys that cannot make a plate are refused
+        {"abc1dd23", "ABC1D23", "ABC1D23"},
+        {"abc12345", "ABC1234", "ABC1234"},
+    };
+    for (const Case &c : cases) {
+        PlateEdit edit;
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(edit.plate(), QString::fromLatin1(c.plate)) << c.typed;
+    }
+    PlateEdit edit;
+    edit.setPlate(QStringLiteral("ABC1234"));
+    EXPECT_EQ(edit.text(), QStringLiteral("ABC-1234"));
+}
+
 TEST_F(InputHelpers, PhoneEditFormatsWhenLeft)
 {
     PhoneEdit edit;

@@ -95,7 +95,12 @@ TEST_F(StockWindows, NewFichaFromTheDealSheetAndThePlateCorrection)
 
     f.messages.textAnswers = {QStringLiteral(" xyz9876 ")};
     sheet.correctPlate();
-    EXPECT_EQ(f.messages.last(), QStringLiteral("Veículo não cadastrado: cadastre a placa XYZ9876 no cadastro de veículos."));
+    // an unknown plate opens the vehicle register on it
+    QApplication::processEvents();
+    bool registerOpen = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Tfrm_veiculo") && w->isVisible()) registerOpen = true;
+    EXPECT_TRUE(registerOpen);
     ASSERT_TRUE(sheet.save());
     DealSheetLogic logic(f.ctx);
     EXPECT_EQ(logic.load(sheet.fichaNumber())->plate, QStringLiteral("XYZ9876"));
