@@ -96,3 +96,9 @@ CREATE TABLE IF NOT EXISTS Contas_Pagar_Pgto (
   KEY ix_pgto_empresa (cpp_cnpj_empresa, cpp_data_vencimento),
   KEY ix_pgto_conta (cpp_cod_cpgto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS Cliente_Profissao (
+  tcp_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tcp_profissao VARCHAR(20) NOT NULL,
+  UNIQUE KEY uk_profissao (tcp_profissao)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
