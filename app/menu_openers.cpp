@@ -3,6 +3,7 @@
 
 #include "app/tfrm_principal.h"
 #include "customers/tfrm_cadastro_cliente.h"
+#include "customers/tfrm_niver.h"
 #include "ui/open_window.h"
 
 namespace zol::app {
@@ -13,6 +14,9 @@ std::map<int, MenuOpener> menuOpeners()
     openers[4] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Cliente"
         ui::openWindow<customers::Tfrm_cadastro_cliente>(
             [&] { return new customers::Tfrm_cadastro_cliente(ctx, {}, &main); });
+    };
+    openers[33] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Aniversariantes"
+        ui::openWindow<customers::Tfrm_niver>([&] { return new customers::Tfrm_niver(ctx, &main); });
     };
     return openers;
 }

@@ -11,6 +11,7 @@
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_cidade.h"
 #include "customers/tfrm_cliente_profissao.h"
+#include "customers/tfrm_niver.h"
 #include "ui/app_context.h"
 
 #include <QtCore/QDir>
@@ -126,6 +127,10 @@ int main(int argc, char *argv[])
     {
         zol::customers::Tfrm_cliente_profissao professions(ctx, {});
         failures += !save(professions, out, QStringLiteral("Tfrm_cliente_profissao"));
+    }
+    {
+        zol::customers::Tfrm_niver birthdays(ctx);
+        failures += !save(birthdays, out, QStringLiteral("Tfrm_niver"));
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,9 +1,15 @@
 // The windows' wiring, offscreen: the register started from a calling
 // window's document, leaving the document boxes, closing with and without
-// saving, the upgrade that closes the window.
+// saving, the upgrade that closes the window, the birthday window and the
+// menu entries.
 
+#include "app/tfrm_principal.h"
 #include "customers/tfrm_cadastro_cliente.h"
+#include "customers/tfrm_niver.h"
+#include "customers/trel_aniversariantes.h"
 #include "tests/customers/customer_fixture.h"
+#include "tests/fixtures/report_output.h"
+#include "ui/grid.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +174,62 @@ TEST(RegisterWindow, AnUpgradedTableClosesTheWindow)
     EXPECT_TRUE(guard.isNull());
     ASSERT_EQ(f.messages.shown.size(), 1);   // no question about saving
     EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("A tabela cadastro de cliente foi atualizada com sucesso !")));
+}
+
+TEST(BirthdayWindow, OpensOnTodaysBirthdaysAndEmptiesTheListWhenNobodyMatches)
+{
+    test::CustomerFixture f;   // today is 12/12/2026
+    f.addCustomer(QStringLiteral("52998224725"), QStringLiteral("ANIVERSARIANTE"), QDate(1980, 12, 12), QStringLiteral("1239210000"));
+    f.addCustomer(QStringLiteral("11144477735"), QStringLiteral("AMANHA"), QDate(1980, 12, 13));
+    customers::Tfrm_niver w(f.ctx);
+    showAndSettle(w);
+    ui::Grid *grid = w.grid();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->cell(0, 0), QStringLiteral("ANIVERSARIANTE"));
+    EXPECT_EQ(grid->cell(0, 1), QStringLiteral("12/12/1980"));
+    EXPECT_EQ(grid->cell(0, 2), QStringLiteral("46"));
+    EXPECT_EQ(grid->cell(0, 3), QStringLiteral("(12)3921-0000"));
+    EXPECT_EQ(w.totalText(), QStringLiteral("Total de registros: 1"));
+    for (const char *box : {"edtDiaInicial", "edtDiaFinal", "edtMes"}) EXPECT_TRUE(child<QLineEdit>(w, box)->text().isEmpty());
+    // printing now gives the month's heading
+    EXPECT_TRUE(test::printToPdf(*w.report()).text().contains(QStringLiteral("Aniversariantes do Mês: de DEZEMBRO")));
+
+    child<QLineEdit>(w, "edtDiaInicial")->setText(QStringLiteral("10"));
+    child<QLineEdit>(w, "edtDiaFinal")->setText(QStringLiteral("5"));
+    child<QLineEdit>(w, "edtMes")->setText(QStringLiteral("12"));
+    w.search();
+    EXPECT_EQ(f.messages.last(), QStringLiteral("O dia inicial esta maior que o final, favor corrigir !"));
+    EXPECT_EQ(grid->rowCount(), 1);
+
+    child<QLineEdit>(w, "edtDiaInicial")->setText(QStringLiteral("1"));
+    child<QLineEdit>(w, "edtDiaFinal")->setText(QStringLiteral("2"));
+    w.search();
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Não encontrei nenhum registro, tente outra período !"));
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(w.totalText(), QStringLiteral("Total de registros: 0"));
+    w.hide();
+}
+
+TEST(CustomerMenuEntries, ClienteAndAniversariantesOpenTheirWindows)
+{
+    test::CustomerFixture f;
+    f.ctx.session.userName = QStringLiteral("ana");
+    f.ctx.session.levelName = QStringLiteral("ADMINISTRADOR");
+    f.ctx.session.companyCnpj = test::AppFixture::kCnpj;
+    app::Tfrm_principal main(f.ctx);
+    auto openers = app::menuOpeners();
+    ASSERT_TRUE(openers.count(4) && openers.count(33));
+    openers[4](f.ctx, main);
+    openers[33](f.ctx, main);
+    QApplication::processEvents();
+    auto *customer = main.findChild<Tfrm_cadastro_cliente *>();
+    auto *birthdays = main.findChild<customers::Tfrm_niver *>();
+    ASSERT_TRUE(customer && birthdays);
+    EXPECT_TRUE(customer->isVisible() && birthdays->isVisible());
+    // a second call brings the same window forward
+    openers[4](f.ctx, main);
+    EXPECT_EQ(main.findChildren<Tfrm_cadastro_cliente *>().size(), 1);
+    f.messages.confirmAnswers = {false};
+    customer->close();
+    birthdays->close();
 }
