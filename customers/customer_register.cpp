@@ -71,6 +71,21 @@ const std::vector<TextColumn> &customerTextColumns()
     return columns;
 }
 
+QVariantMap invoiceRecipientColumns(const Customer &p)
+{
+    return {{QStringLiteral("TNF_NOME_RSOCIAL"), p.name.trimmed()},
+            {QStringLiteral("TNF_ENDERECO"), p.street.trimmed()},
+            {QStringLiteral("TNF_NUMERO"), p.number.trimmed()},
+            {QStringLiteral("TNF_COMPLEMENTO"), p.complement.trimmed()},
+            {QStringLiteral("TNF_BAIRRO"), p.district.trimmed()},
+            {QStringLiteral("TNF_CEP"), p.cep.trimmed()},
+            {QStringLiteral("TNF_CIDADE"), p.city.trimmed()},
+            {QStringLiteral("TNF_UF"), p.state.trimmed()},
+            {QStringLiteral("TNF_CPF_CNPJ"), p.document()},
+            {QStringLiteral("TNF_IE"), p.rgIe()},
+            {QStringLiteral("TNF_TELEFONE"), p.phone1.trimmed()}};
+}
+
 namespace {
 
 const QString kUpgradeError = QStringLiteral("Erro ao atualizar a tabela de cadastro de cliente, informe o suporte do ZOL!");

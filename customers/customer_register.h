@@ -7,6 +7,7 @@
 #include "customers/postal_code.h"
 
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -60,6 +61,11 @@ struct Customer {
     // RG for a person, IE for a company.
     QString rgIe() const { return (isCompany() ? ie : rg).trimmed(); }
 };
+
+// What the invoice window takes from the register when it closes: the
+// recipient's name, address, documents (CNPJ and IE, or CPF and RG) and
+// first phone, as the columns of its invoice record.
+QVariantMap invoiceRecipientColumns(const Customer &page);
 
 // The CLIENTE text columns that hold a box's trimmed text as it is, with the
 // number of characters each holds (the boxes take no more).

@@ -208,6 +208,23 @@ TEST_F(Register, PageRules)
                                    page.stateCode, page.ibge, page.phone1, page.origin})
         EXPECT_TRUE(cleared.isEmpty()) << cleared.toStdString();
 
+    // what an invoice takes for its recipient: the documents of the person type
+    Customer company = test::CustomerFixture::completePage();
+    company.cnpj = QStringLiteral("11222333000181");
+    company.ie = QStringLiteral("645123456110");
+    company.phone1 = QStringLiteral("(12)3921-0000");
+    const QVariantMap invoice = customers::invoiceRecipientColumns(company);
+    EXPECT_EQ(invoice.value(QStringLiteral("TNF_CPF_CNPJ")).toString(), QStringLiteral("52998224725"));
+    EXPECT_EQ(invoice.value(QStringLiteral("TNF_IE")).toString(), QStringLiteral("123456789"));
+    company.personType = customers::kJuridica;
+    EXPECT_EQ(customers::invoiceRecipientColumns(company).value(QStringLiteral("TNF_CPF_CNPJ")).toString(),
+              QStringLiteral("11222333000181"));
+    EXPECT_EQ(customers::invoiceRecipientColumns(company).value(QStringLiteral("TNF_IE")).toString(),
+              QStringLiteral("645123456110"));
+    EXPECT_EQ(invoice.value(QStringLiteral("TNF_TELEFONE")).toString(), QStringLiteral("(12)3921-0000"));
+    EXPECT_EQ(invoice.value(QStringLiteral("TNF_NOME_RSOCIAL")).toString(), QStringLiteral("JOSÉ DA SILVA"));
+    EXPECT_EQ(invoice.size(), 11);
+
     // a city picked in the city search; the CEP only when there is none
     const customers::City city{QStringLiteral("São Paulo"), QStringLiteral("SÃO PAULO"), QStringLiteral("SP"),
                                QStringLiteral("01000-000"), QStringLiteral("35"), QStringLiteral("3550308")};
