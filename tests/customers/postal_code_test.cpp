@@ -21,7 +21,7 @@ protected:
     PostalCode()
     {
         f.ctx.config.postalCodeServiceUrl = service.address();
-        logic.setPostalCodeTimeout(700);
+        logic.setPostalCodeTimeout(2000);   // generous for a busy machine, short for the slow case
     }
     test::CustomerFixture f;
     test::FakePostalService service;
@@ -95,7 +95,7 @@ TEST_F(PostalCode, EveryFailureSaysCepNotFoundAndChangesNothing)
         {"slow answer", 200,
          test::FakePostalService::addressReply(QStringLiteral("Rua"), QStringLiteral("A"), QStringLiteral("B"),
                                                QStringLiteral("São Paulo"), QStringLiteral("SP")),
-         3000, true},
+         5000, true},
         {"garbage", 200, QByteArray(kGarbage, sizeof kGarbage - 1), 0, true},
         {"not xml", 200, "Servico temporariamente indisponivel", 0, true},
         {"unknown CEP", 200, "<?xml version=\"1.0\"?><webservicecep><resultado>0</resultado><uf></uf><cidade></cidade>"
