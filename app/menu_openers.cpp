@@ -7,6 +7,9 @@
 #include "ui/open_window.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/tfrm_veiculo.h"
+#include "customers/tfrm_cadastro_cliente.h"
+#include "customers/tfrm_niver.h"
+#include "ui/open_window.h"
 
 namespace zol::app {
 
@@ -24,6 +27,13 @@ std::map<int, MenuOpener> menuOpeners()
         ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });
     };
     openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
+    openers[4] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Cliente"
+        ui::openWindow<customers::Tfrm_cadastro_cliente>(
+            [&] { return new customers::Tfrm_cadastro_cliente(ctx, {}, &main); });
+    };
+    openers[33] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Aniversariantes"
+        ui::openWindow<customers::Tfrm_niver>([&] { return new customers::Tfrm_niver(ctx, &main); });
+    };
     return openers;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/admin.h"
 
+#include "common/formatting.h"
 #include "common/money.h"
 #include "data/generators.h"
 #include "data/password.h"
@@ -126,8 +127,10 @@ void loadCities(const ConnectionSettings &target, const QString &table, const QL
     Transaction t(db);
     Query del(t, QStringLiteral("delete from %1").arg(table), QStringLiteral("limpeza das cidades"));
     del.exec();
+    // every municipality is also its own seat district, which is where the
+    // postal-code lookup finds its IBGE codes
     Query ins(t, QStringLiteral("insert into %1 (TCD_CIDADE, TCD_DISTRITO, TCD_UF, TCD_CEP, TCD_COD_UF, TCD_IBGE) "
-                                "values (:cidade, null, :uf, null, :cod_uf, :ibge)")
+                                "values (:cidade, :cidade, :uf, null, :cod_uf, :ibge)")
                      .arg(table),
               QStringLiteral("carga das cidades"));
     for (const City &c : cities) {
@@ -420,37 +423,53 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
         t.commit();
     }
 
-    // customers
+    // customers: people and companies, several with a birthday this month
+    // (one of them today), one foreign customer
     struct Customer {
         QString doc;
-        const char *name, *kind, *street, *district;
+        const char *name, *kind, *record, *street, *district, *phone2, *profession, *foreignDoc;
         QDate birth;
     };
+    const int month = today.month();
     const QList<Customer> customers = {
-        {cpfWithCheckDigits(QStringLiteral("123456789")), "JOÃO DA SILVA", "FISICA", "RUA DAS ACÁCIAS", "JARDIM SATÉLITE",
-         QDate(1980, today.month(), std::min(today.day(), 28))},
-        {cpfWithCheckDigits(QStringLiteral("987654321")), "MARIA D'ÁVILA SANTOS", "FISICA", "AVENIDA SÃO JOÃO", "CENTRO",
-         QDate(1975, 3, 5)},
-        {cpfWithCheckDigits(QStringLiteral("111444777")), "PEDRO HENRIQUE OLIVEIRA", "FISICA", "RUA SETE DE SETEMBRO",
-         "VILA ADYANA", QDate(1992, 11, 20)},
-        {cnpjWithCheckDigits(QStringLiteral("453128970001")), "AUTO PEÇAS PARAÍBA LTDA", "JURIDICA", "RODOVIA PRESIDENTE DUTRA",
-         "EUGÊNIO DE MELO", QDate()},
+        {cpfWithCheckDigits(QStringLiteral("123456789")), "JOÃO DA SILVA", "FISICA", "CLIENTE", "RUA DAS ACÁCIAS",
+         "JARDIM SATÉLITE", "12991234567", "COMERCIANTE", "", QDate(1980, month, std::min(today.day(), 28))},
+        {cpfWithCheckDigits(QStringLiteral("987654321")), "MARIA D'ÁVILA SANTOS", "FISICA", "CLIENTE", "AVENIDA SÃO JOÃO",
+         "CENTRO", "", "PROFESSOR", "", QDate(1975, 3, 5)},
+        {cpfWithCheckDigits(QStringLiteral("111444777")), "PEDRO HENRIQUE OLIVEIRA", "FISICA", "CLIENTE", "RUA SETE DE SETEMBRO",
+         "VILA ADYANA", "", "ENGENHEIRO", "", QDate(1992, 11, 20)},
+        {cnpjWithCheckDigits(QStringLiteral("453128970001")), "AUTO PEÇAS PARAÍBA LTDA", "JURIDICA", "FORNECEDOR",
+         "RODOVIA PRESIDENTE DUTRA", "EUGÊNIO DE MELO", "", "", "", QDate()},
+        {cpfWithCheckDigits(QStringLiteral("258369147")), "ANA CAROLINA FERREIRA", "FISICA", "CLIENTE", "RUA PARAÍBUNA",
+         "JARDIM AQUARIUS", "12988776655", "MÉDICO", "", QDate(1988, month, today.day())},
+        {cpfWithCheckDigits(QStringLiteral("741852963")), "LUCIANA MARQUES", "FISICA", "CLIENTE", "RUA EUCLIDES MIRAGAIA",
+         "CENTRO", "", "CONTADOR", "", QDate(1969, month, 1)},
+        {cpfWithCheckDigits(QStringLiteral("369258147")), "ROBERTO KLEIN", "FISICA", "CLIENTE", "AVENIDA NELSON D'ÁVILA",
+         "CENTRO", "", "ENGENHEIRO", "PASSAPORTE C4X829107", QDate(1971, month, 15)},
+        {cnpjWithCheckDigits(QStringLiteral("271946580001")), "TRANSPORTADORA VALE DO SOL LTDA", "JURIDICA",
+         "PRESTADOR DE SERVIÇO", "AVENIDA JOHN KENNEDY", "JARDIM DAS INDÚSTRIAS", "", "", "", QDate()},
     };
     for (const Customer &c : customers) {
         Transaction t(db);
         Query q(t, QStringLiteral("insert into CLIENTE (TCL_CPF_CNPJ, TCL_JURIDICA, TCT_CLAS_CLI, TCL_TIPO_CAD, TCL_NOME, "
                                   "TCL_DATA_NASC, TCL_CEP, TCL_LOGRADOURO, TCL_NUMERO, TCL_BAIRRO, TCL_CIDADE, TCL_UF, TCL_COD_UF, "
-                                  "TCL_IBGE, TCL_FONE1, TCL_EMAIL, TCL_ORIGEM, TCL_DATA, TCL_ULTIMA_ATUAL) values (:doc, :tipo, "
-                                  "'CLIENTE A', 'CLIENTE', :nome, :nasc, '12230000', :rua, :num, :bairro, 'SÃO JOSÉ DOS CAMPOS', "
-                                  "'SP', '35', '3549904', '(12)3921-0000', :email, 'INTERNET', :hoje, :hoje)"));
+                                  "TCL_IBGE, TCL_FONE1, TCL_FONE2, TCL_DESCFONEA, TCL_EMAIL, TCL_ORIGEM, TCL_PROFISSAO, "
+                                  "TCL_DOC_ESTRANGEIRO, TCL_DATA, TCL_ULTIMA_ATUAL) values (:doc, :tipo, 'CLIENTE A', :cadastro, "
+                                  ":nome, :nasc, '12230000', :rua, :num, :bairro, 'SÃO JOSÉ DOS CAMPOS', 'SP', '35', '3549904', "
+                                  "'(12)3921-0000', :fone2, 'COMERCIAL', :email, 'INTERNET', :profissao, :estrangeiro, :hoje, "
+                                  ":hoje)"));
         q.bind(QStringLiteral("doc"), c.doc)
             .bind(QStringLiteral("tipo"), QString::fromUtf8(c.kind))
+            .bind(QStringLiteral("cadastro"), QString::fromUtf8(c.record))
             .bind(QStringLiteral("nome"), QString::fromUtf8(c.name))
             .bind(QStringLiteral("nasc"), c.birth)
             .bind(QStringLiteral("rua"), QString::fromUtf8(c.street))
             .bind(QStringLiteral("num"), 100 + int(c.doc.right(2).toInt()))
             .bind(QStringLiteral("bairro"), QString::fromUtf8(c.district))
+            .bind(QStringLiteral("fone2"), formatPhone(QString::fromUtf8(c.phone2)))
             .bind(QStringLiteral("email"), QStringLiteral("cliente%1@exemplo.com.br").arg(c.doc.right(4)))
+            .bind(QStringLiteral("profissao"), QString::fromUtf8(c.profession))
+            .bind(QStringLiteral("estrangeiro"), QString::fromUtf8(c.foreignDoc))
             .bind(QStringLiteral("hoje"), today)
             .exec();
         t.commit();
@@ -975,6 +994,12 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
             Query a(t, QStringLiteral("insert into Agenda_Compromisso (tag_empresa, tag_funcionario, tag_data, tag_hora, "
                                       "tag_descricao) values (:cnpj, 'admin', :hoje, '09:00', 'REUNIÃO COM OS VENDEDORES')"));
             a.bind(QStringLiteral("cnpj"), r.cnpj).bind(QStringLiteral("hoje"), QDate::currentDate()).exec();
+            // the shared profession list of the customer register
+            Query p(t, QStringLiteral("insert ignore into Cliente_Profissao (tcp_profissao) values (:p)"));
+            for (const char *profession : {"ADVOGADO", "APOSENTADO", "AUTÔNOMO", "COMERCIANTE", "CONTADOR", "EMPRESÁRIO",
+                                           "ENFERMEIRO", "ENGENHEIRO", "FUNCIONÁRIO PÚBLICO", "MÉDICO", "MOTORISTA",
+                                           "PROFESSOR", "VENDEDOR"})
+                p.bind(QStringLiteral("p"), QString::fromUtf8(profession)).exec();
             t.commit();
         }
 

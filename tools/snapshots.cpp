@@ -8,6 +8,11 @@
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
 #include "app/tfrm_usuarios.h"
+#include "customers/tfrm_busca_cliente.h"
+#include "customers/tfrm_cadastro_cliente.h"
+#include "customers/tfrm_cidade.h"
+#include "customers/tfrm_cliente_profissao.h"
+#include "customers/tfrm_niver.h"
 #include "ui/app_context.h"
 #include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_busca_placa.h"
@@ -20,6 +25,7 @@
 #include <QtCore/QSysInfo>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <cstdio>
 #include <functional>
@@ -140,6 +146,36 @@ int main(int argc, char *argv[])
     {
         zol::vehicles::Tfrm_ncm w(ctx, {});
         failures += !save(w, out, QStringLiteral("Tfrm_ncm"));
+    }
+    {
+        // the register on the first customer of the demo
+        zol::customers::Tfrm_cadastro_cliente customer(ctx);
+        customer.resize(900, 640);
+        customer.show();
+        QApplication::processEvents();
+        if (const auto rows = zol::customers::searchCustomers(ctx, zol::customers::CustomerSearchBy::Name, QString());
+            rows && !rows->isEmpty())
+            customer.customerPicked(rows->first().document);
+        failures += !save(customer, out, QStringLiteral("Tfrm_cadastro_cliente"));
+    }
+    {
+        zol::customers::Tfrm_busca_cliente search(ctx, {});
+        search.search();
+        failures += !save(search, out, QStringLiteral("Tfrm_busca_cliente"));
+    }
+    {
+        zol::customers::Tfrm_cidade cities(ctx, {});
+        cities.findChild<QLineEdit *>(QStringLiteral("edtBusca"))->setText(QStringLiteral("SAO JOSE"));
+        cities.search();
+        failures += !save(cities, out, QStringLiteral("Tfrm_cidade"));
+    }
+    {
+        zol::customers::Tfrm_cliente_profissao professions(ctx, {});
+        failures += !save(professions, out, QStringLiteral("Tfrm_cliente_profissao"));
+    }
+    {
+        zol::customers::Tfrm_niver birthdays(ctx);
+        failures += !save(birthdays, out, QStringLiteral("Tfrm_niver"));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

@@ -35,6 +35,7 @@ protected:
     {
         for (QWidget *w : QApplication::topLevelWidgets()) w->close();
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     Tfrm_ficha_auto *openDealSheet()
     {

@@ -175,4 +175,6 @@ TEST_F(VehiclesTest, MenuEntryVeiculoOpensTheVehicleRegister)
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(static_cast<Tfrm_veiculo *>(opened)->title(), QStringLiteral("Cadastro de veículo"));
     opened->close();
+    // the window frees itself on close: let it go while its context still exists
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
