@@ -123,7 +123,7 @@ std::optional<QString> eventDateTime(const QString &text)
     if (t.isEmpty()) return QDateTime::currentDateTime().toString(format) + zol::utcOffsetText();
     t.replace(u' ', u'T');
     static const QRegularExpression shape(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})T+(\\d{2}:\\d{2}:\\d{2})([+-]\\d{2}:\\d{2})?$"));
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})T(\\d{2}:\\d{2}:\\d{2})T?([+-]\\d{2}:\\d{2})?$"));
     const QRegularExpressionMatch m = shape.match(t);
     if (!m.hasMatch()) return std::nullopt;
     const QString local = m.captured(1) + u'T' + m.captured(2);

@@ -38,7 +38,7 @@ public:
     bool start(const QStringList &arguments, QString *error)
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(ZOL_SEFAZ_SIM), arguments);
+        process_.start(QStringLiteral(ZOL_SEFAZ_SIM), QStringList{QStringLiteral("--encerrar-com-entrada")} + arguments);
         static const QRegularExpression ready(QStringLiteral("ouvindo em (https://127\\.0\\.0\\.1:\\d+/ws/)"));
         QDeadlineTimer deadline(20000);
         QByteArray output;

@@ -10,9 +10,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTextStream>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace zol::sefaz;
 
@@ -65,6 +68,8 @@ int main(int argc, char **argv)
          QStringLiteral("segundos"), QStringLiteral("86400")},
         {QStringLiteral("falha"), QStringLiteral("Responde sempre com uma falha: fechar, http500, lixo ou mudo."),
          QStringLiteral("tipo")},
+        {QStringLiteral("encerrar-com-entrada"),
+         QStringLiteral("Termina quando a entrada padrão se fecha (quando o programa que o iniciou termina).")},
     });
     p.process(app);
 
@@ -119,6 +124,16 @@ int main(int argc, char **argv)
           << "\nSP_Producao=" << base << "\nSP_Homologacao=" << base << "\nSVCAN_Producao=" << base
           << "\nSVCAN_Homologacao=" << base << "\n";
     }
+    // Started by a test: it ends with the test, even one that crashed.
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    input.setEnabled(p.isSet(QStringLiteral("encerrar-com-entrada")));
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+        char buffer[256];
+        if (::read(0, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
     std::printf("zol-sefaz-sim: ouvindo em %s\n", qPrintable(base));
     std::fflush(stdout);
     return app.exec();
