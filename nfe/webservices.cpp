@@ -284,6 +284,9 @@ QString sendEvent(const EventRequest &e, const CertificateSettings &certificateS
     xmlNode *ret = nullptr;
     for (xmlNode *r : dom::children(a.message, "retEvento"))
         if (dom::text(r, "infEvento/chNFe") == key || dom::text(r, "infEvento/chNFe").isEmpty()) ret = r;
+    if (!ret && a.cStat == 128)
+        return failed(fail(WsReplyUnreadable, QStringLiteral("O lote de eventos foi processado, mas a resposta não "
+                                                             "traz o resultado do evento da NF-e %1.").arg(key)));
     if (!ret) {
         // The lote itself was refused (schema, environment...).
         out.cStat = a.cStat;
