@@ -63,6 +63,20 @@ std::optional<AppConfig> AppConfig::loadFile(const QString &iniPath, QString *er
     get("CEP", "Endereco", c.postalCodeServiceUrl);
     get("Certificado", "Arquivo", c.certificateFile);
     get("Certificado", "Senha", c.certificatePassword);
+    get("NFe", "Autoridades", c.nfeAuthorities);
+    get("NFe", "SP_Producao", c.nfeSpProduction);
+    get("NFe", "SP_Homologacao", c.nfeSpHomologation);
+    get("NFe", "SVCAN_Producao", c.nfeSvcanProduction);
+    get("NFe", "SVCAN_Homologacao", c.nfeSvcanHomologation);
+    const auto seconds = [&](const char *key, int &target) {
+        QString text = QString::number(target);
+        get("NFe", key, text);
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        if (ok && value > 0) target = value;
+    };
+    seconds("TempoConexao", c.nfeConnectTimeoutSeconds);
+    seconds("TempoLimite", c.nfeTimeoutSeconds);
     get("Programas", "Atualizador", c.updaterProgram);
     get("Programas", "Manutencao", c.maintenanceProgram);
     get("Arquivos", "Pasta", c.filesFolder);

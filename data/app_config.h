@@ -15,6 +15,11 @@
 // [Suporte]     Telefone []
 // [CEP]         Endereco []     address of the postal-code service
 // [Certificado] Arquivo [], Senha []   the store's A1 certificate (PKCS#12)
+// [NFe]         Autoridades []  CA bundle (PEM) of the authorisers' TLS
+//                               certificates; SP_Producao [], SP_Homologacao [],
+//                               SVCAN_Producao [], SVCAN_Homologacao []  base
+//                               addresses replacing the built-in ones;
+//                               TempoConexao [15], TempoLimite [60]  seconds
 // [Programas]   Atualizador [], Manutencao []   absolute paths
 // [Arquivos]    Pasta []        where the program writes files; empty means
 //                               the program folder when writable, otherwise
@@ -63,6 +68,12 @@ struct AppConfig {
     QString postalCodeServiceUrl; // [CEP] Endereco
     QString certificateFile;      // [Certificado] Arquivo
     QString certificatePassword;  // [Certificado] Senha
+    // [NFe]: the authorisers' web services (docs/nfe.md)
+    QString nfeAuthorities;       // Autoridades
+    QString nfeSpProduction, nfeSpHomologation;        // SP_Producao, SP_Homologacao
+    QString nfeSvcanProduction, nfeSvcanHomologation;  // SVCAN_Producao, SVCAN_Homologacao
+    int nfeConnectTimeoutSeconds = 15;                 // TempoConexao
+    int nfeTimeoutSeconds = 60;                        // TempoLimite
     QString updaterProgram;       // [Programas] Atualizador
     QString maintenanceProgram;   // [Programas] Manutencao
     QString filesFolder;          // [Arquivos] Pasta

@@ -80,8 +80,8 @@ QDateTime certificateTime(const void *asn1Time)
                      QTime(tm.tm_hour, tm.tm_min, tm.tm_sec), Qt::UTC);
 }
 
-Certificate::Certificate(EVP_PKEY *key, X509 *cert)
-    : key_(key), cert_(cert), holder_(certificateHolder(cert)),
+Certificate::Certificate(EVP_PKEY *key, X509 *cert, std::vector<X509 *> chain)
+    : key_(key), cert_(cert), chain_(std::move(chain)), holder_(certificateHolder(cert)),
       notBefore_(certificateTime(X509_get0_notBefore(cert))), notAfter_(certificateTime(X509_get0_notAfter(cert)))
 {
 }
@@ -90,6 +90,7 @@ Certificate::~Certificate()
 {
     EVP_PKEY_free(key_);
     X509_free(cert_);
+    for (X509 *c : chain_) X509_free(c);
 }
 
 Certificate::Opened Certificate::open(const CertificateSettings &settings)
@@ -134,12 +135,21 @@ Certificate::Opened Certificate::open(const CertificateSettings &settings)
     }
     EVP_PKEY *pkey = nullptr;
     X509 *cert = nullptr;
-    const bool parsed = PKCS12_parse(p12, password.data(), &pkey, &cert, nullptr) == 1;
+    STACK_OF(X509) *issuers = nullptr;
+    const bool parsed = PKCS12_parse(p12, password.data(), &pkey, &cert, &issuers) == 1;
     PKCS12_free(p12);
+    std::vector<X509 *> chain;
+    for (int i = 0; issuers && i < sk_X509_num(issuers); ++i) chain.push_back(sk_X509_value(issuers, i));
+    sk_X509_free(issuers);   // the certificates themselves now belong to `chain`
+    const auto freeChain = [&chain] {
+        for (X509 *c : chain) X509_free(c);
+        chain.clear();
+    };
     if (!parsed || !pkey || !cert) {
         const QString reason = parsed ? QString() : lastOpenSslReason();
         EVP_PKEY_free(pkey);
         X509_free(cert);
+        freeChain();
         r.status = CertificateUnusable;
         r.message = parsed
             ? QStringLiteral("O arquivo %1 não contém a chave privada e o certificado do titular.").arg(file)
@@ -149,12 +159,13 @@ Certificate::Opened Certificate::open(const CertificateSettings &settings)
     if (EVP_PKEY_get_base_id(pkey) != EVP_PKEY_RSA) {
         EVP_PKEY_free(pkey);
         X509_free(cert);
+        freeChain();
         r.status = CertificateUnusable;
         r.message = QStringLiteral("O certificado digital do arquivo %1 não usa chave RSA, exigida para assinar a "
                                    "NF-e.").arg(file);
         return r;
     }
-    const std::shared_ptr<const Certificate> certificate(new Certificate(pkey, cert));
+    const std::shared_ptr<const Certificate> certificate(new Certificate(pkey, cert, std::move(chain)));
     r.certificate = certificate;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (certificate->notAfter().isValid() && now > certificate->notAfter()) {
@@ -171,6 +182,21 @@ Certificate::Opened Certificate::open(const CertificateSettings &settings)
         r.message = QStringLiteral("Certificado digital de %1, válido até %2.")
                         .arg(certificate->holder(), shortDate(certificate->notAfter()));
     }
+    return r;
+}
+
+Certificate::Opened Certificate::open(const CertificateSettings &settings, const QString &expectedHolder)
+{
+    Opened r = open(settings);
+    const QString expected = expectedHolder.trimmed();
+    if (r.status != CertificateRead || expected.isEmpty()
+        || expected.compare(r.certificate->holder(), Qt::CaseInsensitive) == 0)
+        return r;
+    r.status = CertificateOtherHolder;
+    r.message = QStringLiteral("O certificado digital do arquivo %1 é de %2, e não de %3 (titular informado no "
+                               "cadastro da empresa). Confira Path.ini, seção [Certificado], ou atualize o "
+                               "titular no cadastro da empresa.")
+                    .arg(settings.file.trimmed(), r.certificate->holder(), expected);
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 
 #include <memory>
+#include <vector>
 
 typedef struct evp_pkey_st EVP_PKEY;
 typedef struct x509_st X509;
@@ -22,6 +23,10 @@ public:
     };
     // Opens the file of the settings and checks that it can sign now.
     static Opened open(const CertificateSettings &settings);
+    // The same, and when `expectedHolder` (the holder registered for the
+    // store) is not empty the certificate must be that holder's (case and
+    // edge blanks aside), else CertificateOtherHolder.
+    static Opened open(const CertificateSettings &settings, const QString &expectedHolder);
 
     ~Certificate();
     Certificate(const Certificate &) = delete;
@@ -32,12 +37,15 @@ public:
     QDateTime notAfter() const { return notAfter_; }
     EVP_PKEY *privateKey() const { return key_; }
     X509 *x509() const { return cert_; }
+    // The issuing certificates the file carries (presented in TLS, never signed in).
+    const std::vector<X509 *> &chain() const { return chain_; }
 
 private:
-    Certificate(EVP_PKEY *key, X509 *cert);
+    Certificate(EVP_PKEY *key, X509 *cert, std::vector<X509 *> chain);
 
     EVP_PKEY *key_ = nullptr;
     X509 *cert_ = nullptr;
+    std::vector<X509 *> chain_;
     QString holder_;
     QDateTime notBefore_, notAfter_;
 };

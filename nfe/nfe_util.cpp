@@ -87,18 +87,10 @@ int util::AssinaXML(const QString &xml, const QString &tagAssinar, const QString
                     QString &xmlAssinado, QString &msgResultado)
 {
     xmlAssinado.clear();
-    const Certificate::Opened opened = Certificate::open(certificate_);
+    const Certificate::Opened opened = Certificate::open(certificate_, certificado);
     if (opened.status != CertificateRead) {
         msgResultado = opened.message;
         return opened.status;
-    }
-    const QString expected = certificado.trimmed();
-    if (!expected.isEmpty() && expected.compare(opened.certificate->holder(), Qt::CaseInsensitive) != 0) {
-        msgResultado = QStringLiteral("O certificado digital do arquivo %1 é de %2, e não de %3 (titular informado no "
-                                      "cadastro da empresa). Confira Path.ini, seção [Certificado], ou atualize o "
-                                      "titular no cadastro da empresa.")
-                           .arg(certificate_.file.trimmed(), opened.certificate->holder(), expected);
-        return CertificateOtherHolder;
     }
     const security::SignResult r = security::signElement(xml.toUtf8(), tagAssinar, *opened.certificate);
     if (r.status == XmlSigned) xmlAssinado = QString::fromUtf8(r.xml);

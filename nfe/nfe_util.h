@@ -17,6 +17,7 @@
 // docs/nfe.md lists every argument.
 
 #include "common/money.h"
+#include "nfe/webservice_settings.h"
 
 #include <QtCore/QString>
 
@@ -43,6 +44,22 @@ enum Status : int {
     // IdentaXML
     XmlReadable = 7310,
     XmlNotReadable = 7311,
+
+    // ---- SEFAZ web services: the call itself failed ---------------------
+    // Every status of 1000 and above means the authoriser's answer was not
+    // obtained (the certificate and signature statuses above included);
+    // below 1000 it is the authoriser's own cStat. The result text says what
+    // happened and what to do.
+    WsServiceUnavailable = 1001,   // web service name, service or address not usable
+    WsArgumentInvalid = 1002,      // a value cannot go into the message; nothing was sent
+    WsConnectFailed = 1003,        // name not resolved, connection refused, no network
+    WsServerNotTrusted = 1004,     // the server's certificate is not of the configured authorities
+    WsTlsFailed = 1005,            // TLS failed: the store's certificate refused, CA file unreadable...
+    WsTimeout = 1006,              // no connection or no whole reply in time
+    WsConnectionClosed = 1007,     // the server closed the connection before a whole reply
+    WsHttpError = 1008,            // HTTP status other than 200 (a SOAP fault, usually)
+    WsReplyUnreadable = 1009,      // not XML, not the expected message, or about another document
+    WsTransportFailed = 1010,      // any other failure of the transfer
 };
 
 // The store's A1 certificate: a PKCS#12 file (.pfx/.p12) and its password,
@@ -190,6 +207,97 @@ public:
 
 private:
     CertificateSettings certificate_;
+
+    // ==== SEFAZ web services (NF-e 4.00) ==================================
+    // Each operation is one SOAP 1.2 call over mutual TLS (the store's A1
+    // certificate) to the authoriser named by siglaWS: "SP" (also "SP3") or
+    // "SVC-AN"; an NF-e issued in SVC-AN contingency (tpEmis 6) goes to
+    // SVC-AN whatever the name. tpAmb is the environment (1 production,
+    // 2 homologation). versao names the layout the caller has in mind: the
+    // services of layout 4.00 are used whatever it says, the earlier ones
+    // having been shut down. certificado is the holder registered for the
+    // store (checked as AssinaXML does; empty: not checked).
+    //
+    // Every operation fills msgDados (the message sent, inside nfeDadosMsg),
+    // msgRetWS (the reply as it came) and msgResultado ("cStat - xMotivo",
+    // or what went wrong). The status is the authoriser's cStat, or 1000 and
+    // above when the call itself failed (Status). Addresses, CA bundle and
+    // timeouts come from the WebServiceSettings. docs/nfe.md has the details.
+public:
+    util(CertificateSettings certificate, WebServiceSettings webServices);
+
+    // Signs the NF-e (infNFe) and sends it as a one-invoice batch
+    // (enviNFe, asynchronous). Returns the signed NF-e (empty when signing
+    // failed). cStat 103: nRec is the batch receipt, dhRecbto when it was
+    // received and tMed the average processing time in seconds.
+    QString EnviaNFe2G(const QString &siglaWS, const QString &nfe, const QString &certificado,
+                       const QString &versao, QString &msgDados, QString &msgRetWS, int &cStat,
+                       QString &msgResultado, QString &nRec, QString &dhRecbto, QString &tMed);
+
+    // Result of the batch of nRec for the signed NF-e EnviaNFe2G returned.
+    // cStat is the invoice's: 100 (or 150) authorised, 110/301/302/303
+    // denied — these return the nfeProc (the NF-e with its protNFe) with
+    // nProt and dhRecbto; any other invoice rejection returns no document.
+    // When the batch itself has no result the batch's cStat comes back:
+    // 105 still processing (ask again), 106 batch not found...
+    // chNFe, digVal, xMotivo, verAplic and xMsg are those of the protocol.
+    QString BuscaNFe2G(const QString &siglaWS, int tpAmb, const QString &nfeAssinada, const QString &nRec,
+                       const QString &certificado, const QString &versao, QString &msgDados, QString &msgRetWS,
+                       int &cStat, QString &msgResultado, QString &nProt, QString &dhRecbto, QString &chNFe,
+                       QString &digVal, QString &xMotivo, QString &verAplic, QString &xMsg);
+
+    // Situation of the NF-e of key chNFe at the authoriser: 100 authorised,
+    // 101 cancelled, 110/301/302 denied, 217 unknown... nProt and dhRecbto
+    // are those of its authorisation (or denial); msgResultado also lists
+    // the events registered for it.
+    int consultaNF2G(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
+                     QString &msgDados, QString &msgRetWS, QString &msgResultado, const QString &chNFe,
+                     QString &nProt, QString &dhRecbto, QString &xMotivo);
+
+    // Cancellation event (110111, sequence 1) of the authorised NF-e chNFe
+    // with its authorisation protocol nProt and the reason xJust (15-255
+    // characters). dhEvento: "yyyy-mm-dd hh:mm:ss" (any blanks or "T"
+    // between, optionally with the UTC offset; the machine's standard offset
+    // otherwise), empty for now. cStat 135 or 155 (late): returns the
+    // procEventoNFe (signed event and the authoriser's retEvento) with
+    // nProtEvento and dhRegEvento. idEvento is the event's Id.
+    QString CancelaNFEvento(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
+                            QString &msgDados, QString &msgRetWS, int &cStat, QString &msgResultado,
+                            const QString &chNFe, const QString &nProt, const QString &xJust,
+                            const QString &dhEvento, QString &nProtEvento, QString &dhRegEvento,
+                            QString &idEvento, QString &xMotivo, QString &verAplic);
+
+    // Correction letter (CC-e, event 110110) number nSeqEvento (1 to 20;
+    // each replaces the previous and must repeat every correction) with
+    // xCorrecao (15-1000 characters). indAcentuacao 1 writes the event
+    // description and the fixed conditions of use with accents, 0 without.
+    // dhEvento as for CancelaNFEvento. cStat 135: returns the procEventoNFe.
+    QString EnviaCCe2G(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
+                       QString &msgDados, QString &msgRetWS, int &cStat, QString &msgResultado,
+                       const QString &chNFe, const QString &xCorrecao, int indAcentuacao, int nSeqEvento,
+                       const QString &dhEvento, QString &nProt, QString &dhRegEvento, QString &idEvento,
+                       QString &xMotivo, QString &verAplic);
+
+    // Voids the unused numbers nNFIni..nNFFin of a series: cUF the issuer
+    // state's code (35), ano two digits, CNPJ of the issuer, mod 55, serie,
+    // xJust 15-255 characters. cStat 102: returns the ProcInutNFe (signed
+    // request and retInutNFe) with nProt and dhRecbto. idInut is the Id
+    // "ID" + cUF + ano + CNPJ + mod + serie(3) + nNFIni(9) + nNFFin(9).
+    QString InutilizaNroNF2G(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
+                             QString &msgDados, QString &msgRetWS, int &cStat, QString &msgResultado,
+                             const QString &cUF, const QString &ano, const QString &CNPJ, const QString &mod,
+                             const QString &serie, const QString &nNFIni, const QString &nNFFin,
+                             const QString &xJust, QString &nProt, QString &dhRecbto, QString &idInut,
+                             QString &xMotivo, QString &verAplic);
+
+    // Status of the authoriser's services: 107 in operation, 108/109
+    // stopped. tMed: average time in seconds; xObs: the authoriser's note.
+    int StatusServico2G(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
+                        QString &msgDados, QString &msgRetWS, QString &msgResultado, QString &tMed,
+                        QString &dhRecbto, QString &xObs);
+
+private:
+    WebServiceSettings webServices_;
 };
 
 } // namespace NFe_Util_2G

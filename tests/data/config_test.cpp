@@ -55,7 +55,9 @@ TEST(PathIni, DeploymentSectionsOverrideDefaults)
     const auto cfg = loadText(dir, "[config]\npath_local=/dados/loja.fdb\n"
                                    "[Registro]\nHost=10.0.0.5\nPorta=3307\nSenha=abc;def\n"
                                    "; comentário\n[BancoLoja]\nSenhaLocal=outra\n"
-                                   "[Suporte]\nTelefone=(11) 5555-0000\n");
+                                   "[Suporte]\nTelefone=(11) 5555-0000\n"
+                                   "[NFe]\nAutoridades=/etc/zol/icp-brasil.pem\nSP_Homologacao=https://127.0.0.1:8443/ws/\n"
+                                   "TempoLimite=30\nTempoConexao=dez\n");
     ASSERT_TRUE(cfg.has_value());
     EXPECT_EQ(cfg->pathLocal, QStringLiteral("/dados/loja.fdb"));
     EXPECT_EQ(cfg->registry().host, QStringLiteral("10.0.0.5"));
@@ -63,6 +65,11 @@ TEST(PathIni, DeploymentSectionsOverrideDefaults)
     EXPECT_EQ(cfg->registry().password, QStringLiteral("abc;def"));
     EXPECT_EQ(cfg->storeDatabase().password, QStringLiteral("outra"));
     EXPECT_EQ(cfg->supportPhone, QStringLiteral("(11) 5555-0000"));
+    EXPECT_EQ(cfg->nfeAuthorities, QStringLiteral("/etc/zol/icp-brasil.pem"));
+    EXPECT_EQ(cfg->nfeSpHomologation, QStringLiteral("https://127.0.0.1:8443/ws/"));
+    EXPECT_EQ(cfg->nfeTimeoutSeconds, 30);
+    EXPECT_EQ(cfg->nfeConnectTimeoutSeconds, 15);   // not a number: the default stays
+    EXPECT_TRUE(cfg->nfeSpProduction.isEmpty());
     // untouched keys keep the built-in values
     EXPECT_EQ(cfg->servicePassword, QStringLiteral("qux@borel"));
     EXPECT_EQ(cfg->referenceDatabase().database, QStringLiteral("127.0.0.1/11048:/opt/firebird/data/Configuracoes.FDB"));

@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -12,6 +13,7 @@
 #include <openssl/x509v3.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace zol::test {
 
@@ -67,7 +69,103 @@ bool writePem(const QString &path, X509 *cert, EVP_PKEY *key)
     return ok;
 }
 
+struct KeyFree {
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+struct CertFree {
+    void operator()(X509 *cert) const { X509_free(cert); }
+};
+using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
+using CertPtr = std::unique_ptr<X509, CertFree>;
+
+void addExtension(X509 *cert, X509 *issuer, int nid, const char *value)
+{
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+    if (X509_EXTENSION *ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value)) {
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+}
+
+// A certificate for `key`, issued by `issuer` (self-issued when null); signed
+// by finish() once its extensions are in.
+CertPtr issue(const QString &cn, EVP_PKEY *key, X509 *issuer, int fromDays, int toDays)
+{
+    X509 *cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set_uint64(X509_get_serialNumber(cert), QRandomGenerator::global()->generate64() >> 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), long(fromDays) * 86400);
+    X509_gmtime_adj(X509_getm_notAfter(cert), long(toDays) * 86400);
+    X509_set_pubkey(cert, key);
+    X509_NAME *subject = X509_NAME_new();
+    X509_NAME_add_entry_by_txt(subject, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("BR"), -1, -1, 0);
+    const QByteArray utf8 = cn.toUtf8();
+    X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char *>(utf8.constData()),
+                               -1, -1, 0);
+    X509_set_subject_name(cert, subject);
+    X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : subject);
+    X509_NAME_free(subject);
+    addExtension(cert, issuer ? issuer : cert, NID_subject_key_identifier, "hash");
+    if (issuer) addExtension(cert, issuer, NID_authority_key_identifier, "keyid:always");
+    return CertPtr(cert);
+}
+
+bool finish(X509 *cert, EVP_PKEY *signer)
+{
+    return X509_sign(cert, signer, EVP_sha256()) > 0;
+}
+
 } // namespace
+
+std::optional<TestPki> writeTestPki(const QString &dir, const QString &authorityName, const QString &password,
+                                    const TestCertificate &store, QString *error)
+{
+    const auto failed = [error](const QString &why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const QDir d(dir);
+    TestPki pki{d.filePath(QStringLiteral("autoridade.pem")), d.filePath(QStringLiteral("servidor.pem")),
+                d.filePath(QStringLiteral("servidor.key")), d.filePath(QStringLiteral("loja.p12"))};
+    const KeyPtr caKey(EVP_RSA_gen(2048)), serverKey(EVP_RSA_gen(2048)), storeKey(EVP_RSA_gen(2048));
+    if (!caKey || !serverKey || !storeKey) return failed(QStringLiteral("RSA key generation failed"));
+
+    CertPtr ca = issue(authorityName, caKey.get(), nullptr, -30, 3650);
+    addExtension(ca.get(), ca.get(), NID_basic_constraints, "critical,CA:TRUE");
+    addExtension(ca.get(), ca.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
+    CertPtr server = issue(QStringLiteral("127.0.0.1"), serverKey.get(), ca.get(), -1, 365);
+    addExtension(server.get(), ca.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    addExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
+    CertPtr client = issue(store.holder, storeKey.get(), ca.get(), store.validFromDays, store.validToDays);
+    addExtension(client.get(), ca.get(), NID_ext_key_usage, "clientAuth");
+    if (!finish(ca.get(), caKey.get()) || !finish(server.get(), caKey.get()) || !finish(client.get(), caKey.get()))
+        return failed(QStringLiteral("certificate signing failed"));
+
+    const QString clientPem = d.filePath(QStringLiteral("loja.crt.pem")), clientKey = d.filePath(QStringLiteral("loja.key.pem"));
+    if (!writePem(pki.authority, ca.get(), nullptr) || !writePem(pki.serverCertificate, server.get(), nullptr)
+        || !writePem(pki.serverKey, nullptr, serverKey.get()) || !writePem(clientPem, client.get(), nullptr)
+        || !writePem(clientKey, nullptr, storeKey.get()))
+        return failed(QStringLiteral("could not write the PEM files into %1").arg(dir));
+
+    // The password reaches the openssl command through its environment.
+    QProcess openssl;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZOL_TEST_PKCS12_PASSWORD"), password);
+    openssl.setProcessEnvironment(env);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), clientPem,
+                   QStringLiteral("-inkey"), clientKey, QStringLiteral("-certfile"), pki.authority,
+                   QStringLiteral("-passout"), QStringLiteral("env:ZOL_TEST_PKCS12_PASSWORD"), QStringLiteral("-out"),
+                   pki.storeCertificate});
+    const bool packed = openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+    QFile::remove(clientKey);
+    QFile::remove(clientPem);
+    if (!packed) return failed(QString::fromLocal8Bit(openssl.readAllStandardError()));
+    QFile::setPermissions(pki.serverKey, QFile::ReadOwner | QFile::WriteOwner);
+    return pki;
+}
 
 QString writePkcs12(const QString &dir, const QString &name, const QString &password, const TestCertificate &spec,
                     QString *error)

@@ -5,6 +5,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace zol::test {
 
 struct TestCertificate {
@@ -19,5 +21,21 @@ struct TestCertificate {
 // (empty on failure, with the reason in *error).
 QString writePkcs12(const QString &dir, const QString &name, const QString &password, const TestCertificate &spec,
                     QString *error = nullptr);
+
+// A small public-key infrastructure for the test SEFAZ, each with its own
+// RSA key: an authority, the server's certificate for 127.0.0.1 and
+// localhost, and the store's A1 (PKCS#12 with the authority in its chain),
+// both issued by the authority. Two calls with different authority names
+// make authorities that do not trust each other.
+struct TestPki {
+    QString authority;           // authority certificate, PEM
+    QString serverCertificate;   // PEM
+    QString serverKey;           // PEM, not encrypted (a throw-away key)
+    QString storeCertificate;    // PKCS#12 protected by the password given
+};
+
+// Writes autoridade.pem, servidor.pem, servidor.key and loja.p12 into dir.
+std::optional<TestPki> writeTestPki(const QString &dir, const QString &authorityName, const QString &password,
+                                    const TestCertificate &store = {}, QString *error = nullptr);
 
 } // namespace zol::test
