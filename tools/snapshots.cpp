@@ -15,6 +15,11 @@
 #include "customers/tfrm_niver.h"
 #include "ui/app_context.h"
 #include "vehicles/tfrm_automovel_acessorio.h"
+#include "vehicles/tfrm_estoque_local.h"
+#include "vehicles/stock_model.h"
+#include "vehicles/tfrm_ficha_auto.h"
+
+#include <QtWidgets/QTabWidget>
 #include "vehicles/tfrm_busca_placa.h"
 #include "vehicles/tfrm_busca_veiculo.h"
 #include "vehicles/tfrm_ncm.h"
@@ -176,6 +181,30 @@ int main(int argc, char *argv[])
     {
         zol::customers::Tfrm_niver birthdays(ctx);
         failures += !save(birthdays, out, QStringLiteral("Tfrm_niver"));
+    }
+    // the stock list on the vehicles in stock, the deal sheet of the first, the seller's list
+    {
+        zol::vehicles::Tfrm_estoque_local stock(ctx);
+        stock.resize(1280, 760);
+        stock.show();
+        QApplication::processEvents();
+        zol::vehicles::StockListLogic logic(ctx);
+        stock.showList(logic.inStockQuery());
+        failures += !save(stock, out, QStringLiteral("Tfrm_estoque_local"));
+        const zol::vehicles::StockRow *first = stock.model()->rowCount() ? &stock.model()->rows().first() : nullptr;
+        zol::vehicles::StockSelection selection;
+        if (first) selection = {first->ficha, first->plate, false};
+        zol::vehicles::Tfrm_ficha_auto sheet(ctx, selection);
+        failures += !save(sheet, out, QStringLiteral("Tfrm_ficha_auto"));
+        sheet.tabs()->setCurrentIndex(1);
+        failures += !save(sheet, out, QStringLiteral("Tfrm_ficha_auto_compra"));
+        zol::vehicles::Tfrm_estoque_local_periodo period(ctx, QStringLiteral("VENDIDO"));
+        failures += !save(period, out, QStringLiteral("Tfrm_estoque_local_periodo"));
+        zol::vehicles::Tfrm_filtros_estoque filters(ctx);
+        failures += !save(filters, out, QStringLiteral("Tfrm_filtros_estoque"));
+        zol::vehicles::Tfrm_estoque_vendedor seller(ctx);
+        seller.showList(logic.sellerStockQuery());
+        failures += !save(seller, out, QStringLiteral("Tfrm_estoque_vendedor"), QSize(1280, 700));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;
