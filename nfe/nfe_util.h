@@ -53,6 +53,9 @@ struct CertificateSettings {
     QString password;
 };
 
+// DANFE and e-mail: how geraPDFDANFE writes and shows (nfe/danfe.h).
+struct DanfeEnvironment;
+
 class util {
 public:
     explicit util(CertificateSettings certificate = {});
@@ -188,8 +191,40 @@ public:
     // unchanged. Only for display: indenting a signed document breaks it.
     int IdentaXML(const QString &xml, QString &xmlIdentado);
 
+    // ---- DANFE and e-mail (nfe/danfe.h) -------------------------------------
+    // The same, with the parser's reason in msgResultado when the text is
+    // not readable.
+    int IdentaXML(const QString &xml, QString &xmlIdentado, QString &msgResultado);
+    // The DANFE of an NF-e document as a PDF file or on screen.
+    //   logo: "" issuer data from the XML; a JPEG file: that logo beside the
+    //     issuer data (a file that cannot be read leaves the logo out and
+    //     says so in msgResultado); "[SEM DADOS EMITENTE]": the issuer box
+    //     left blank for paper with the issuer printed on it.
+    //   canhoto "S" receipt stub at the top, "I" at the bottom; fatura and
+    //   issqn "S"/"N" print those boxes; dpec: registration number and date
+    //   of a DPEC, printed instead of the protocol; separador between item
+    //   lines: "L" continuous, "T" dashed, "B" blank, "Z" shaded.
+    //   saida: "" shows the DANFE (DanfeShown); otherwise the PDF file to
+    //   write (DanfeWritten), where "[NFeId.PDF]" stands for "NFe" + key +
+    //   ".pdf"; a relative name goes to the environment's folder.
+    int geraPDFDANFE(const QString &xml, const QString &logo, const QString &canhoto, const QString &fatura,
+                     const QString &issqn, const QString &dpec, const QString &separador, const QString &saida,
+                     QString &msgResultado);
+    int geraPDFDANFE(const QString &xml, const QString &logo, const QString &canhoto, const QString &fatura,
+                     const QString &issqn, const QString &dpec, const QString &separador, const QString &saida,
+                     QString &msgResultado, const DanfeEnvironment &ambiente);
+
 private:
     CertificateSettings certificate_;
+};
+
+// ---- DANFE and e-mail: status codes of geraPDFDANFE and EnvEmail ----------
+enum DanfeEmailStatus : int {
+    DanfeShown = 7900,                 // shown on screen
+    DanfeWritten = 7901,               // PDF file written
+    DanfeXmlInvalid = 7902,            // the text is no readable NF-e
+    DanfeNotWritten = 7903,            // the PDF file cannot be written
+    DanfeOptionInvalid = 7904,         // an option with a value it cannot have
 };
 
 } // namespace NFe_Util_2G
