@@ -7,6 +7,7 @@
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
 #include "ui/app_context.h"
+#include "ui/file_chooser.h"
 
 #include <QtCore/QSysInfo>
 #include <QtWidgets/QApplication>
@@ -25,10 +26,12 @@ int main(int argc, char *argv[])
     }
     instance.listen();
 
+    zol::ui::DialogFileChooser files;
     zol::ui::SystemClock clock;
     zol::ui::ProcessLauncher launcher;
     zol::ui::AppContext ctx;
     ctx.messages = &messages;
+    ctx.files = &files;
     ctx.clock = &clock;
     ctx.launcher = &launcher;
     ctx.workstationName = [] { return QSysInfo::machineHostName(); };
@@ -53,6 +56,7 @@ int main(int argc, char *argv[])
 
     zol::app::Tfrm_principal window(ctx);
     messages.setParent(&window);
+    files.setParent(&window);
     QObject::connect(&instance, &zol::app::SingleInstance::activationRequested, &window, [&window] {
         window.showNormal();
         window.showMaximized();

@@ -1,6 +1,7 @@
 #pragma once
 // What every window is given: the configuration, the session, the three
-// databases, the message boxes, the clock and the program launcher.
+// databases, the message boxes, the file choices, the clock and the program
+// launcher.
 
 #include "data/app_config.h"
 #include "data/database.h"
@@ -12,6 +13,8 @@
 #include <memory>
 
 namespace zol::ui {
+
+class FileChooser;
 
 // Starts outside programs (updater, maintenance program) with an argument
 // list, never through a shell.
@@ -36,6 +39,7 @@ struct AppContext {
     std::unique_ptr<data::Database> registry;
     std::unique_ptr<data::Database> reference;
     Messages *messages = nullptr;
+    FileChooser *files = nullptr;               // files to open (ui/file_chooser.h)
     Clock *clock = nullptr;
     Launcher *launcher = nullptr;
     // The workstation's name and hardware address (replaceable in tests).
