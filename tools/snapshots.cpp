@@ -8,6 +8,8 @@
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
 #include "app/tfrm_usuarios.h"
+#include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_visualiza_danfe.h"
 #include "ui/app_context.h"
 
 #include <QtCore/QDir>
@@ -105,6 +107,12 @@ int main(int argc, char *argv[])
         failures += !save(form, out, QStringLiteral("Tfrm_usuarios"));
         zol::app::Tfrm_usuarios_permissoes permissions(ctx, id, users.entries().value(0));
         failures += !save(permissions, out, QStringLiteral("Tfrm_usuarios_permissoes"));
+    }
+    {
+        zol::fiscal::Tfrm_visualiza_danfe danfe(ctx);
+        failures += !save(danfe, out, QStringLiteral("Tfrm_visualiza_danfe"));
+        zol::fiscal::Tfrm_nfe_email email(ctx);
+        failures += !save(email, out, QStringLiteral("Tfrm_nfe_email"));
     }
     return failures == 0 ? 0 : 1;
 }
