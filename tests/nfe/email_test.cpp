@@ -118,6 +118,32 @@ TEST(Email, HtmlBodyWithoutReadReceipt)
     EXPECT_EQ(QString::fromUtf8(received.parts[0].body), mail.body);
 }
 
+// The server offers STARTTLS with a certificate no authority signed: the
+// connection is upgraded (also with SSL off), the certificate refused, and
+// the login never sent.
+TEST(Email, UntrustedServerCertificateStopsBeforeTheLogin)
+{
+    SmtpTestServer::Options options;
+    options.startTls = true;
+    SmtpTestServer server(options);
+    for (const char *ssl : {"1", "0"}) {
+        Mail mail;
+        mail.port = QString::number(server.port());
+        mail.ssl = QString::fromLatin1(ssl);
+        QString message;
+        EXPECT_EQ(mail.send(message), EmailSecurityFailed) << ssl << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("não é confiável"))) << message.toStdString();
+    }
+    const auto sessions = server.waitForSessions(2);
+    ASSERT_EQ(sessions.size(), 2);
+    for (const auto &s : sessions) {
+        EXPECT_TRUE(s.startTls);
+        EXPECT_FALSE(s.tlsEstablished);
+        EXPECT_TRUE(s.authMechanism.isEmpty());
+        EXPECT_FALSE(s.delivered);
+    }
+}
+
 TEST(Email, FailuresSayWhatWentWrongWithoutThePassword)
 {
     SmtpTestServer::Options refusing;
