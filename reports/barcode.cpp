@@ -1,11 +1,10 @@
 #include "reports/barcode.h"
 
 #include <QtGui/QFontMetricsF>
-#include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include <array>
-#include <cmath>
+#include <vector>
 
 namespace zol::reports {
 
@@ -352,16 +351,6 @@ void TCJVQRBarCode::draw(QPainter &painter, const QPointF &origin, double pixel,
         painter.drawText(QPointF(origin.x() + legendaPos_ * pixel, origin.y() + altura_ * pixel + metrics.ascent()),
                          barcodeText(tipo_, text));
     }
-}
-
-QImage TCJVQRBarCode::picture(int scale) const
-{
-    const int height = int(std::lround(rect().height() / kMmPerPixel));
-    QImage image(std::max(1, width() * scale), std::max(1, height * scale), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    draw(painter, QPointF(0, 0), scale, fixedText_, modules_);
-    return image;
 }
 
 void TCJVQRBarCode::paint(Canvas &canvas, const PrintContext &ctx, const QRectF &rectMm) const

@@ -54,7 +54,7 @@ class TCJVQRBarCode : public Element {
 public:
     // A new control: 260 × 75 pixels with its top-left corner at topLeftMm.
     explicit TCJVQRBarCode(const QPointF &topLeftMm = {});
-    TCJVQRBarCode(const QRectF &rectMm);
+    explicit TCJVQRBarCode(const QRectF &rectMm);
 
     static constexpr double kMmPerPixel = 25.4 / 96;
     static constexpr int kDefaultWidth = 260;
@@ -87,9 +87,6 @@ public:
     // The control's width in pixels after drawing the fixed text: x after the
     // last module + Esquerda (Esquerda × 2 when nothing is drawn).
     int width() const;
-    // The picture of the fixed text, `scale` image pixels per picture pixel,
-    // as wide as the control and as high as its rectangle.
-    QImage picture(int scale = 1) const;
 
     void paint(Canvas &canvas, const PrintContext &ctx, const QRectF &rectMm) const override;
 
