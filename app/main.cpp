@@ -7,6 +7,7 @@
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
 #include "ui/app_context.h"
+#include "ui/file_chooser.h"
 
 #include <QtCore/QSysInfo>
 #include <QtWidgets/QApplication>

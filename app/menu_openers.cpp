@@ -4,12 +4,13 @@
 
 #include "app/tfrm_principal.h"
 #include "app/tfrm_usuarios.h"
+#include "customers/tfrm_cadastro_cliente.h"
+#include "customers/tfrm_niver.h"
+#include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_visualiza_danfe.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/tfrm_veiculo.h"
-#include "customers/tfrm_cadastro_cliente.h"
-#include "customers/tfrm_niver.h"
-#include "ui/open_window.h"
 
 namespace zol::app {
 
@@ -20,19 +21,24 @@ std::map<int, MenuOpener> menuOpeners()
         Tfrm_usuarios_controle window(ctx, &main);
         window.exec();
     };
-    openers[41] = [](ui::AppContext &ctx, Tfrm_principal &) {
-        ui::openWindow<vehicles::Tfrm_estoque_local>([&] { return new vehicles::Tfrm_estoque_local(ctx); });
-    };
-    openers[45] = [](ui::AppContext &ctx, Tfrm_principal &) {
-        ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });
+    openers[4] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Cliente"
+        ui::openWindow<customers::Tfrm_cadastro_cliente>([&] { return new customers::Tfrm_cadastro_cliente(ctx, {}, &main); });
     };
     openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
-    openers[4] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Cliente"
-        ui::openWindow<customers::Tfrm_cadastro_cliente>(
-            [&] { return new customers::Tfrm_cadastro_cliente(ctx, {}, &main); });
+    openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"
+        ui::openWindow<fiscal::Tfrm_nfe_email>([&] { return new fiscal::Tfrm_nfe_email(ctx, &main); });
+    };
+    openers[20] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Visualizar DANFE"
+        ui::openWindow<fiscal::Tfrm_visualiza_danfe>([&] { return new fiscal::Tfrm_visualiza_danfe(ctx, &main); });
     };
     openers[33] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Aniversariantes"
         ui::openWindow<customers::Tfrm_niver>([&] { return new customers::Tfrm_niver(ctx, &main); });
+    };
+    openers[41] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Fichário"
+        ui::openWindow<vehicles::Tfrm_estoque_local>([&] { return new vehicles::Tfrm_estoque_local(ctx); });
+    };
+    openers[45] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Lista de Veículos"
+        ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });
     };
     return openers;
 }

@@ -70,6 +70,9 @@ struct CertificateSettings {
     QString password;
 };
 
+// DANFE and e-mail: how geraPDFDANFE writes and shows (nfe/danfe.h).
+struct DanfeEnvironment;
+
 class util {
 public:
     explicit util(CertificateSettings certificate = {});
@@ -205,6 +208,42 @@ public:
     // unchanged. Only for display: indenting a signed document breaks it.
     int IdentaXML(const QString &xml, QString &xmlIdentado);
 
+    // ---- DANFE and e-mail (nfe/danfe.h, nfe/email.h) ----------------------
+    // The same, with the parser's reason in msgResultado when the text is
+    // not readable.
+    int IdentaXML(const QString &xml, QString &xmlIdentado, QString &msgResultado);
+    // The DANFE of an NF-e document as a PDF file or on screen.
+    //   logo: "" issuer data from the XML; a JPEG file: that logo beside the
+    //     issuer data (a file that cannot be read leaves the logo out and
+    //     says so in msgResultado); "[SEM DADOS EMITENTE]": the issuer box
+    //     left blank for paper with the issuer printed on it.
+    //   canhoto "S" receipt stub at the top, "I" at the bottom; fatura and
+    //   issqn "S"/"N" print those boxes; dpec: registration number and date
+    //   of a DPEC, printed instead of the protocol; separador between item
+    //   lines: "L" continuous, "T" dashed, "B" blank, "Z" shaded.
+    //   saida: "" shows the DANFE (DanfeShown); otherwise the PDF file to
+    //   write (DanfeWritten), where "[NFeId.PDF]" stands for "NFe" + key +
+    //   ".pdf"; a relative name goes to the environment's folder.
+    int geraPDFDANFE(const QString &xml, const QString &logo, const QString &canhoto, const QString &fatura,
+                     const QString &issqn, const QString &dpec, const QString &separador, const QString &saida,
+                     QString &msgResultado);
+    int geraPDFDANFE(const QString &xml, const QString &logo, const QString &canhoto, const QString &fatura,
+                     const QString &issqn, const QString &dpec, const QString &separador, const QString &saida,
+                     QString &msgResultado, const DanfeEnvironment &ambiente);
+    // Sends an e-mail through an SMTP server. Recipients and BCC are lists
+    // separated by ";" or ","; BCC addresses receive the message but appear
+    // in no header. anexos: file paths separated by ";". ssl "1": TLS
+    // required (implicit on port 465, STARTTLS on any other port); "0": the
+    // connection is upgraded with STARTTLS when the server offers it. html
+    // "1": the body is HTML. confirmacaoLeitura "1": asks the recipient's
+    // program for a read receipt. EmailSent, or a failure status with the
+    // reason in msgResultado (which never contains the password).
+    int EnvEmail(const QString &emailRemetente, const QString &nomeRemetente, const QString &destinatarios,
+                 const QString &cco, const QString &assunto, const QString &mensagem, const QString &anexos,
+                 const QString &servidorSmtp, const QString &porta, const QString &ssl, const QString &usuario,
+                 const QString &senha, const QString &html, const QString &confirmacaoLeitura,
+                 QString &msgResultado);
+
 private:
     CertificateSettings certificate_;
 
@@ -298,6 +337,22 @@ public:
 
 private:
     WebServiceSettings webServices_;
+};
+
+// ---- DANFE and e-mail: status codes of geraPDFDANFE and EnvEmail ----------
+enum DanfeEmailStatus : int {
+    DanfeShown = 7900,                 // shown on screen
+    DanfeWritten = 7901,               // PDF file written
+    DanfeXmlInvalid = 7902,            // the text is no readable NF-e
+    DanfeNotWritten = 7903,            // the PDF file cannot be written
+    DanfeOptionInvalid = 7904,         // an option with a value it cannot have
+    EmailSent = 7100,
+    EmailInvalid = 7101,               // sender, recipient, server or attachment missing or wrong
+    EmailConnectionFailed = 7102,      // server not found or not answering
+    EmailSecurityFailed = 7103,        // SSL/TLS refused or the server's certificate not trusted
+    EmailLoginRefused = 7104,          // user or password refused
+    EmailRefused = 7105,               // the server refused the sender, a recipient or the message
+    EmailFailed = 7106,                // any other failure
 };
 
 } // namespace NFe_Util_2G

@@ -13,6 +13,8 @@
 #include "customers/tfrm_cidade.h"
 #include "customers/tfrm_cliente_profissao.h"
 #include "customers/tfrm_niver.h"
+#include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_visualiza_danfe.h"
 #include "ui/app_context.h"
 #include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_estoque_local.h"
@@ -205,6 +207,12 @@ int main(int argc, char *argv[])
         zol::vehicles::Tfrm_estoque_vendedor seller(ctx);
         seller.showList(logic.sellerStockQuery());
         failures += !save(seller, out, QStringLiteral("Tfrm_estoque_vendedor"), QSize(1280, 700));
+    }
+    {
+        zol::fiscal::Tfrm_visualiza_danfe danfe(ctx);
+        failures += !save(danfe, out, QStringLiteral("Tfrm_visualiza_danfe"));
+        zol::fiscal::Tfrm_nfe_email email(ctx);
+        failures += !save(email, out, QStringLiteral("Tfrm_nfe_email"));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

@@ -1,6 +1,6 @@
 #pragma once
 // What every window is given: the configuration, the session, the three
-// databases, the message boxes, the file chooser, the clock and the program
+// databases, the message boxes, the file choices, the clock and the program
 // launcher.
 
 #include "data/app_config.h"
@@ -14,6 +14,8 @@
 #include <memory>
 
 namespace zol::ui {
+
+class FileChooser;
 
 // Starts outside programs (updater, maintenance program) with an argument
 // list, never through a shell.
@@ -38,9 +40,9 @@ struct AppContext {
     std::unique_ptr<data::Database> registry;
     std::unique_ptr<data::Database> reference;
     Messages *messages = nullptr;
+    FileChooser *files = nullptr;               // files to open (ui/file_chooser.h)
     Clock *clock = nullptr;
     Launcher *launcher = nullptr;
-    FileChooser *files = nullptr;
     // The workstation's name and hardware address (replaceable in tests).
     std::function<QString()> workstationName;
     std::function<QString()> hardwareAddress;

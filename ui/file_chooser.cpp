@@ -4,16 +4,49 @@
 
 namespace zol::ui {
 
-QString DialogFileChooser::openFile(const QString &caption, const QString &filter)
+QString dialogFilter(const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent_, caption, QString(), filter);
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString &p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        }
+        // the dialog reads the patterns from the parentheses of the description
+        const qsizetype open = description.lastIndexOf(u'(');
+        if (open >= 0) description = description.left(open).trimmed();
+        filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters.join(QStringLiteral(";;"));
 }
 
-QString RecordingFileChooser::openFile(const QString &, const QString &filter)
+QString DialogFileChooser::openFile(const QString &title, const QString &filter)
 {
-    requests << filter;
+    return QFileDialog::getOpenFileName(parent_, title, QString(), dialogFilter(filter));
+}
+
+QStringList DialogFileChooser::openFiles(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent_, title, QString(), dialogFilter(filter));
+}
+
+QString RecordingFileChooser::openFile(const QString &title, const QString &filter)
+{
+    questions.append({title, filter, false});
     if (answers.empty()) return {};
-    const QString answer = answers.front();
+    const QStringList answer = answers.front();
+    answers.pop_front();
+    return answer.value(0);
+}
+
+QStringList RecordingFileChooser::openFiles(const QString &title, const QString &filter)
+{
+    questions.append({title, filter, true});
+    if (answers.empty()) return {};
+    const QStringList answer = answers.front();
     answers.pop_front();
     return answer;
 }

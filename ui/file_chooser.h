@@ -1,8 +1,12 @@
 #pragma once
-// The one way windows ask the user for a file to open. The program uses
+// The one way windows ask the user for files to open. The program uses
 // DialogFileChooser; tests use RecordingFileChooser, which records every
-// request and answers from a script.
+// question and answers from a script.
+//
+// Filters are written as pairs "description|patterns|description|patterns"
+// ("Arquivo XML (*.xml)|*.xml|All Files (*.*)|*.*").
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -15,16 +19,22 @@ namespace zol::ui {
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
-    // The full path of the file chosen, or an empty string when cancelled.
-    // filter is a name filter such as "Imagens JPEG (*.jpg *.JPG)".
-    virtual QString openFile(const QString &caption, const QString &filter) = 0;
+    // One existing file; empty when cancelled.
+    virtual QString openFile(const QString &title, const QString &filter) = 0;
+    // Several existing files; empty when cancelled.
+    virtual QStringList openFiles(const QString &title, const QString &filter) = 0;
 };
+
+// The filter of a file dialog: "Arquivo XML (*.xml);;All Files (*)"
+// ("*.*" means every file, with or without a dot).
+QString dialogFilter(const QString &filter);
 
 class DialogFileChooser : public FileChooser {
 public:
     explicit DialogFileChooser(QWidget *parent = nullptr) : parent_(parent) {}
     void setParent(QWidget *parent) { parent_ = parent; }
-    QString openFile(const QString &caption, const QString &filter) override;
+    QString openFile(const QString &title, const QString &filter) override;
+    QStringList openFiles(const QString &title, const QString &filter) override;
 
 private:
     QWidget *parent_;
@@ -32,10 +42,16 @@ private:
 
 class RecordingFileChooser : public FileChooser {
 public:
-    QStringList requests;          // the filter of every request
-    std::deque<QString> answers;   // next answers; none (or an empty one) cancels
+    struct Question {
+        QString title;
+        QString filter;
+        bool several = false;
+    };
+    QList<Question> questions;              // every question asked, in order
+    std::deque<QStringList> answers;        // next answers; none left (or an empty list) cancels
 
-    QString openFile(const QString &caption, const QString &filter) override;
+    QString openFile(const QString &title, const QString &filter) override;
+    QStringList openFiles(const QString &title, const QString &filter) override;
 };
 
 } // namespace zol::ui

@@ -243,7 +243,7 @@ void Tfrm_automovel_acessorio::save()
 void Tfrm_automovel_acessorio::choosePicture(PictureSide side)
 {
     if (!ctx_.files || loaded_.plate.isEmpty()) return;
-    const QString file = ctx_.files->openFile(QStringLiteral("Abrir imagem"), QStringLiteral("Arquivo de Imagem JPEG (*.jpg *.JPG *.jpeg *.JPEG)"));
+    const QString file = ctx_.files->openFile(QStringLiteral("Abrir imagem"), QStringLiteral("Arquivo de Imagem JPEG (*.jpg)|*.jpg;*.JPG;*.jpeg;*.JPEG"));
     if (file.isEmpty()) return;
     QImage fitted;
     const QString saved = storePicture(file, plate_, picturesFolder(ctx_.config.writableFolder()), &fitted);

@@ -136,7 +136,7 @@ TEST_F(VehiclesTest, AccessoriesWindowTakesPicturesAndPostsThem)
     EXPECT_EQ(child<QPlainTextEdit>(w, "mmDescAcesNet")->toPlainText(),
               QStringLiteral("PILOTO AUTOMATICO, FAROL DE NEBLINA, CONTROLE AUTOMATICO DE VELOCIDADE."));
 
-    files.answers = {photo, QString(), source.path() + QStringLiteral("/nao_existe.jpg")};
+    files.answers = {{photo}, {}, {source.path() + QStringLiteral("/nao_existe.jpg")}};
     child<QPushButton>(w, "sbFrente")->click();
     EXPECT_EQ(w.pictureFile(PictureSide::Frente),
               QDir(f.ctx.config.writableFolder()).filePath(QStringLiteral("Fotos/frente_ABC1D23.JPG")));
@@ -145,8 +145,8 @@ TEST_F(VehiclesTest, AccessoriesWindowTakesPicturesAndPostsThem)
     EXPECT_TRUE(w.pictureFile(PictureSide::Motor).isEmpty());
     child<QPushButton>(w, "sbPainel")->click();
     EXPECT_EQ(f.messages.last(), QStringLiteral("Erro ao carregar imagem"));
-    EXPECT_EQ(files.requests.size(), 3);
-    EXPECT_TRUE(files.requests[0].startsWith(QStringLiteral("Arquivo de Imagem JPEG (*.jpg")));
+    EXPECT_EQ(files.questions.size(), 3);
+    EXPECT_TRUE(files.questions[0].filter.startsWith(QStringLiteral("Arquivo de Imagem JPEG (*.jpg")));
 
     child<QComboBox>(w, "cbEnviarFotos")->setCurrentText(QStringLiteral("SIM"));
     child<QPushButton>(w, "sbPostar")->click();
