@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 #include "ui/app_context.h"
+#include "ui/guarded.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QCheckBox>
@@ -21,6 +22,8 @@
 namespace zol::app {
 
 namespace {
+
+using ui::guarded;
 constexpr int kIndexRole = Qt::UserRole + 1;
 
 QPushButton *button(const QString &text, const char *name, QWidget *parent)
@@ -31,17 +34,6 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
     return b;
 }
 
-// Runs a registry action, showing a database error in the error box.
-template <class F>
-bool guarded(ui::AppContext &ctx, F &&f)
-{
-    try {
-        return f();
-    } catch (const data::DbError &e) {
-        ctx.messages->error(e.text());
-        return false;
-    }
-}
 } // namespace
 
 // ------------------------------------------------------------------ list

@@ -1,6 +1,7 @@
 #include "vehicles/tfrm_estoque_local.h"
 
 #include "ui/app_context.h"
+#include "ui/guarded.h"
 #include "ui/input_edits.h"
 #include "ui/key_filters.h"
 #include "ui/open_window.h"
@@ -30,6 +31,8 @@ namespace zol::vehicles {
 
 namespace {
 
+using ui::guarded;
+
 QPushButton *button(QWidget *parent, const QString &text, const char *name)
 {
     auto *b = new QPushButton(text, parent);
@@ -50,17 +53,6 @@ QLineEdit *dateEdit(QWidget *parent, const char *name)
 
 QDate dateOf(const QLineEdit *e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
-template <class F>
-bool guarded(ui::AppContext &ctx, F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const data::DbError &e) {
-        ctx.messages->error(e.text());
-        return false;
-    }
-}
 
 QTableView *stockView(QWidget *parent, StockModel *model, const char *name)
 {

@@ -2,6 +2,7 @@
 
 #include "common/money_text.h"
 #include "ui/app_context.h"
+#include "ui/guarded.h"
 #include "ui/grid.h"
 #include "ui/input_edits.h"
 #include "ui/key_filters.h"
@@ -26,6 +27,8 @@
 namespace zol::vehicles {
 
 namespace {
+
+using ui::guarded;
 
 QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false, int maxLength = 0)
 {
@@ -58,18 +61,6 @@ void position(QComboBox *c, const QString &text)
     c->setCurrentIndex(i < 0 ? 0 : i);
 }
 
-// Runs an action of the window, showing a database error as such.
-template <class F>
-bool guarded(ui::AppContext &ctx, F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const data::DbError &e) {
-        ctx.messages->error(e.text());
-        return false;
-    }
-}
 
 QString money(const Money &m) { return formatMoney(m); }
 
