@@ -18,7 +18,7 @@ QString colourRule(const char *property, const QColor &c)
 }
 } // namespace
 
-FramedWindow::FramedWindow(const Style &style, QWidget *parent) : QDialog(parent), style_(style)
+FramedWindow::FramedWindow(const Style &style, QWidget *parent) : QDialog(parent), style_(style), normalClose_(style.close)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
@@ -96,6 +96,14 @@ void FramedWindow::setTitle(const QString &title)
 }
 
 QString FramedWindow::title() const { return title_->text(); }
+
+void FramedWindow::setCloseColour(const QColor &colour)
+{
+    style_.close = colour;
+    close_->setStyleSheet(QStringLiteral("color: white; font-weight: bold;") + colourRule("background-color", colour));
+}
+
+void FramedWindow::restoreCloseColour() { setCloseColour(normalClose_); }
 
 bool FramedWindow::eventFilter(QObject *watched, QEvent *event)
 {

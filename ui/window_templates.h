@@ -46,6 +46,10 @@ public:
     QString title() const;
     QWidget *content() const { return content_; }
     QLabel *closeBox() const { return close_; }
+    // The close box's colour while the mouse is away from it (a window shows
+    // it green while a window it opened is open).
+    void setCloseColour(const QColor &colour);
+    void restoreCloseColour();
     // Only with the button bar ("Salvar" on the left, "Deleta" on the right).
     QToolButton *saveButton() const { return save_; }
     QToolButton *deleteButton() const { return delete_; }
@@ -64,6 +68,7 @@ private:
     void beginMove(QMouseEvent *event);
 
     Style style_;
+    QColor normalClose_;
     QWidget *strip_ = nullptr;
     QLabel *title_ = nullptr;
     QLabel *close_ = nullptr;

@@ -10,6 +10,7 @@
 #include "vehicles/tfrm_ficha_auto.h"
 #include "vehicles/trel_estoque_vendedor.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
@@ -320,8 +321,13 @@ void Tfrm_estoque_local::newFicha()
 
 void Tfrm_estoque_local::openFicha(const StockSelection &selection)
 {
-    // one deal sheet at a time: an open one is closed for the new ficha
-    ui::openWindow<Tfrm_ficha_auto>([&] { return new Tfrm_ficha_auto(ctx_, selection); });
+    // one deal sheet at a time; while it is open this list's close box is green
+    Tfrm_ficha_auto *sheet = ui::openWindow<Tfrm_ficha_auto>([&] { return new Tfrm_ficha_auto(ctx_, selection); });
+    setCloseColour(ui::kGreen);
+    QPointer<Tfrm_estoque_local> self(this);
+    connect(sheet, &QObject::destroyed, this, [self] {
+        if (self) self->restoreCloseColour();
+    });
 }
 
 bool Tfrm_estoque_local::eventFilter(QObject *watched, QEvent *event)

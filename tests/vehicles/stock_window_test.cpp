@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
@@ -77,6 +78,11 @@ TEST_F(StockWindows, OneRowOpensTheDealSheetForCollaborators)
     EXPECT_EQ(sheet->plate(), QStringLiteral("ABC1234"));
     EXPECT_TRUE(sheet->findChild<QLineEdit *>(QStringLiteral("edtPlaca"))->isReadOnly());
     EXPECT_EQ(list.totalText(), QStringLiteral("Total de registros: 1"));
+    // the list's close box stays green while the deal sheet is open
+    EXPECT_TRUE(list.closeBox()->styleSheet().contains(QStringLiteral("#008000")));
+    sheet->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.closeBox()->styleSheet().contains(QStringLiteral("#ff0000")));
 }
 
 TEST_F(StockWindows, NewFichaFromTheDealSheetAndThePlateCorrection)
