@@ -342,8 +342,12 @@ std::optional<StockQuery> StockListLogic::sellerKeywordQuery(const QString &kind
 
 QList<StockRow> StockListLogic::run(const StockQuery &sq)
 {
-    const QDate today = ctx_.clock ? ctx_.clock->today() : QDate::currentDate();
-    Transaction t(*ctx_.store);
+    return runOn(*ctx_.store, sq, ctx_.clock ? ctx_.clock->today() : QDate::currentDate());
+}
+
+QList<StockRow> StockListLogic::runOn(data::Database &store, const StockQuery &sq, const QDate &today)
+{
+    Transaction t(store);
     Query q(t, sq.sql(), QStringLiteral("lista de fichas"));
     for (auto it = sq.binds.begin(); it != sq.binds.end(); ++it) q.bind(it.key(), it.value());
     q.exec();

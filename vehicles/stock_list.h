@@ -14,6 +14,10 @@ namespace zol::ui {
 struct AppContext;
 }
 
+namespace zol::data {
+class Database;
+}
+
 namespace zol::vehicles {
 
 // One row of a list: the 23 column texts of the stock grid.
@@ -98,6 +102,8 @@ public:
     std::optional<StockQuery> sellerKeywordQuery(const QString &kind, const QString &keyword);
 
     QList<StockRow> run(const StockQuery &q);
+    // The same on any connection to the store database (a worker thread's own).
+    static QList<StockRow> runOn(data::Database &store, const StockQuery &q, const QDate &today);
 
 private:
     ui::AppContext &ctx_;

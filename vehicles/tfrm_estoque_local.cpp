@@ -10,6 +10,7 @@
 #include "vehicles/tfrm_ficha_auto.h"
 #include "vehicles/trel_estoque_vendedor.h"
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -27,6 +28,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
+
+#include <thread>
 
 namespace zol::vehicles {
 
@@ -256,11 +259,37 @@ QString Tfrm_estoque_local::totalText() const { return total_->text(); }
 void Tfrm_estoque_local::showList(const StockQuery &q, bool openSingle)
 {
     current_ = q;
+    // a long list is read on a connection of its own in a worker thread: the
+    // window keeps painting and says it is loading, but takes no input meanwhile
     QList<StockRow> rows;
+    QString error;
+    const data::ConnectionSettings settings = ctx_.store->settings();
+    const QDate today = ctx_.clock ? ctx_.clock->today() : QDate::currentDate();
+    const QString previousTotal = total_->text();
+    total_->setText(QStringLiteral("Carregando fichas..."));
+    content()->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = guarded(ctx_, [&] { rows = logic_.run(q); });
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            data::Database store(settings);
+            rows = StockListLogic::runOn(store, q, today);
+        } catch (const data::DbError &e) {
+            error = e.text();
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
     QApplication::restoreOverrideCursor();
-    if (!ok) return;
+    content()->setEnabled(true);
+    total_->setText(previousTotal);
+    if (!error.isEmpty()) {
+        ctx_.messages->error(error);
+        return;
+    }
     model_->setRows(rows);
     if (rows.isEmpty()) return;   // the count label keeps its text
     total_->setText(QStringLiteral("Total de registros: ") + QString::number(rows.size()));
