@@ -30,9 +30,9 @@ struct Setup {
     CertificateSettings certificate;
     Setup()
     {
-        zol::test::TestCertificate spec;
-        spec.withChain = true;   // as the A1 files stores receive
-        certificate = {zol::test::writePkcs12(dir.path(), QStringLiteral("loja"), kPassword, spec), kPassword};
+        zol::test::TestCertificate wanted;
+        wanted.withChain = true;   // as the A1 files stores receive
+        certificate = {zol::test::writePkcs12(dir.path(), QStringLiteral("loja"), kPassword, wanted), kPassword};
     }
 };
 

@@ -1,6 +1,7 @@
 #include "vehicles/tfrm_estoque_local.h"
 
 #include "ui/app_context.h"
+#include "vehicles/window_helpers.h"
 #include "ui/guarded.h"
 #include "ui/input_edits.h"
 #include "ui/key_filters.h"
@@ -37,13 +38,6 @@ namespace {
 
 using ui::guarded;
 
-QPushButton *button(QWidget *parent, const QString &text, const char *name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *dateEdit(QWidget *parent, const char *name)
 {
@@ -96,7 +90,7 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
     kind_->addItems(StockListLogic::keywordKinds());
     keyword_ = new ui::UpperCaseEdit(f1);
     keyword_->setObjectName(QStringLiteral("edtPalavraChave"));
-    auto *search = button(f1, QStringLiteral("Pesquisar"), "sbPesquisar");
+    auto *search = detail::button(f1, QStringLiteral("sbPesquisar"), QStringLiteral("Pesquisar"));
     f1l->addWidget(new QLabel(QStringLiteral("Objeto da palavra chave"), f1), 0, 0);
     f1l->addWidget(kind_, 1, 0);
     f1l->addWidget(keyword_, 1, 1);
@@ -112,8 +106,8 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
     sold->setObjectName(QStringLiteral("rbVendido"));
     from_ = dateEdit(f2, "edtDataIni");
     to_ = dateEdit(f2, "edtDataFim");
-    auto *find = button(f2, QStringLiteral("Buscar"), "sbBuscar");
-    auto *sort = button(f2, QStringLiteral("Ordenar"), "sbOrdenar");
+    auto *find = detail::button(f2, QStringLiteral("sbBuscar"), QStringLiteral("Buscar"));
+    auto *sort = detail::button(f2, QStringLiteral("sbOrdenar"), QStringLiteral("Ordenar"));
     f2l->addWidget(new QLabel(QStringLiteral("Status"), f2), 0, 0);
     f2l->addWidget(inStock_, 0, 1);
     f2l->addWidget(sold, 0, 2);
@@ -134,9 +128,9 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
     ipvaStatus_ = new QComboBox(f3);
     ipvaStatus_->setObjectName(QStringLiteral("cbStatusIpva"));
     ipvaStatus_->addItems({QString(), QStringLiteral("PAGO"), QStringLiteral("PENDENTE")});
-    auto *ipvaFind = button(f3, QStringLiteral("Pesquisar"), "sbPesquisarIpva");
-    auto *ipvaToday = button(f3, QStringLiteral("IPVA com vencimento para hoje"), "sbIpvaHoje");
-    auto *ipvaLate = button(f3, QStringLiteral("IPVA pendente ou em atraso"), "sbIpvaPendente");
+    auto *ipvaFind = detail::button(f3, QStringLiteral("sbPesquisarIpva"), QStringLiteral("Pesquisar"));
+    auto *ipvaToday = detail::button(f3, QStringLiteral("sbIpvaHoje"), QStringLiteral("IPVA com vencimento para hoje"));
+    auto *ipvaLate = detail::button(f3, QStringLiteral("sbIpvaPendente"), QStringLiteral("IPVA pendente ou em atraso"));
     dueDates_ = new QLabel(f3);
     dueDates_->setObjectName(QStringLiteral("lblVencimento"));
     f3l->addWidget(new QLabel(QStringLiteral("Placa final"), f3), 0, 0);
@@ -153,7 +147,7 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
     auto *statuses = new QHBoxLayout;
     for (const char *s : {"RESERVADO", "VENDIDO", "LIBERADO", "BAIXADO", "PREPARANDO"}) {
         const QString status = QString::fromLatin1(s);
-        auto *b = button(content(), status, (QByteArray("sb") + s).constData());
+        auto *b = detail::button(content(), QStringLiteral("sb") + QLatin1String(s), status);
         const QColor c = statusColour(status);
         if (c.isValid()) b->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
         connect(b, &QPushButton::clicked, this, [this, status] { statusButton(status); });
@@ -172,13 +166,13 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
     total_->setObjectName(QStringLiteral("lblTotal"));
     bottom->addWidget(total_);
     bottom->addStretch();
-    auto *newButton = button(content(), QStringLiteral("Nova Ficha"), "sbNovaFicha");
-    auto *advanced = button(content(), QStringLiteral("Avançada"), "sbAvancada");
-    auto *accessories = button(content(), QStringLiteral("Acessórios"), "sbAcessorios");
-    auto *printButton = button(content(), QStringLiteral("Imprimir"), "sbImprimir");
-    auto *historyButton = button(content(), QStringLiteral("Histórico"), "sbHistorico");
-    auto *ipvaPost = button(content(), QStringLiteral("Lançar IPVA"), "sbLancarIpva");
-    auto *ipvaList = button(content(), QStringLiteral("Lista IPVA"), "sbListaIpva");
+    auto *newButton = detail::button(content(), QStringLiteral("sbNovaFicha"), QStringLiteral("Nova Ficha"));
+    auto *advanced = detail::button(content(), QStringLiteral("sbAvancada"), QStringLiteral("Avançada"));
+    auto *accessories = detail::button(content(), QStringLiteral("sbAcessorios"), QStringLiteral("Acessórios"));
+    auto *printButton = detail::button(content(), QStringLiteral("sbImprimir"), QStringLiteral("Imprimir"));
+    auto *historyButton = detail::button(content(), QStringLiteral("sbHistorico"), QStringLiteral("Histórico"));
+    auto *ipvaPost = detail::button(content(), QStringLiteral("sbLancarIpva"), QStringLiteral("Lançar IPVA"));
+    auto *ipvaList = detail::button(content(), QStringLiteral("sbListaIpva"), QStringLiteral("Lista IPVA"));
     for (QPushButton *b : {newButton, advanced, accessories, printButton, historyButton, ipvaPost, ipvaList}) bottom->addWidget(b);
     layout->addLayout(bottom);
 
@@ -393,7 +387,7 @@ Tfrm_estoque_local_periodo::Tfrm_estoque_local_periodo(ui::AppContext &ctx, cons
     const bool sold = status == QLatin1String("VENDIDO");
     from_->setEnabled(sold);
     to_->setEnabled(sold);
-    auto *ok = button(content(), QStringLiteral("OK"), "sbOk");
+    auto *ok = detail::button(content(), QStringLiteral("sbOk"), QStringLiteral("OK"));
     layout->addWidget(ok, 0, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, &Tfrm_estoque_local_periodo::confirm);
     resize(360, 150);
@@ -437,7 +431,7 @@ Tfrm_filtros_estoque::Tfrm_filtros_estoque(ui::AppContext &ctx, QWidget *parent)
         combo->setObjectName(QStringLiteral("cb%1").arg(QLatin1String(name)));
         combo->addItem(QString());
         combo->addItems(items);
-        auto *addButton = button(box, QStringLiteral("--->"), (QByteArray("sbAdd") + name).constData());
+        auto *addButton = detail::button(box, QStringLiteral("sbAdd") + QLatin1String(name), QStringLiteral("--->"));
         memo = new QListWidget(box);
         memo->setObjectName(QStringLiteral("mm%1").arg(QLatin1String(name)));
         bl->addWidget(combo, 0, 0);
@@ -478,8 +472,8 @@ Tfrm_filtros_estoque::Tfrm_filtros_estoque(ui::AppContext &ctx, QWidget *parent)
     checks->addWidget(onlyNfe_);
     checks->addWidget(advertised_);
     checks->addStretch();
-    auto *clear = button(content(), QStringLiteral("Limpar os filtros"), "sbLimpar");
-    auto *apply = button(content(), QStringLiteral("Filtrar registros"), "sbFiltrar");
+    auto *clear = detail::button(content(), QStringLiteral("sbLimpar"), QStringLiteral("Limpar os filtros"));
+    auto *apply = detail::button(content(), QStringLiteral("sbFiltrar"), QStringLiteral("Filtrar registros"));
     checks->addWidget(clear);
     checks->addWidget(apply);
     layout->addLayout(checks);
@@ -544,16 +538,16 @@ Tfrm_estoque_vendedor::Tfrm_estoque_vendedor(ui::AppContext &ctx, QWidget *paren
     setTitle(QStringLiteral("Lista de veículos liberados para venda"));
     auto *layout = new QVBoxLayout(content());
     auto *top = new QHBoxLayout;
-    auto *stock = button(content(), QStringLiteral("Estoque"), "sbEstoque");
+    auto *stock = detail::button(content(), QStringLiteral("sbEstoque"), QStringLiteral("Estoque"));
     kind_ = new QComboBox(content());
     kind_->setObjectName(QStringLiteral("cbObjeto"));
     kind_->addItems(StockListLogic::keywordKinds());
     kind_->setCurrentText(QStringLiteral("PLACA"));
     keyword_ = new ui::UpperCaseEdit(content());
     keyword_->setObjectName(QStringLiteral("edtPalavraChave"));
-    auto *search = button(content(), QStringLiteral("Busca por palavra chave"), "sbBuscar");
-    auto *printButton = button(content(), QStringLiteral("Imprimir"), "sbImprimir");
-    auto *accessories = button(content(), QStringLiteral("Acessórios"), "sbAcessorios");
+    auto *search = detail::button(content(), QStringLiteral("sbBuscar"), QStringLiteral("Busca por palavra chave"));
+    auto *printButton = detail::button(content(), QStringLiteral("sbImprimir"), QStringLiteral("Imprimir"));
+    auto *accessories = detail::button(content(), QStringLiteral("sbAcessorios"), QStringLiteral("Acessórios"));
     top->addWidget(stock);
     top->addWidget(kind_);
     top->addWidget(keyword_, 1);

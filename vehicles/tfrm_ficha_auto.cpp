@@ -2,6 +2,7 @@
 
 #include "common/money_text.h"
 #include "ui/app_context.h"
+#include "vehicles/window_helpers.h"
 #include "ui/guarded.h"
 #include "ui/grid.h"
 #include "ui/input_edits.h"
@@ -39,13 +40,6 @@ QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false, int ma
     return e;
 }
 
-QPushButton *button(QWidget *parent, const QString &text, const char *name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 {
@@ -85,7 +79,7 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     companyId_ = edit(fichaTab, "edtCodEmpresa", true);
     companyId_->setMaximumWidth(50);
     companyName_ = edit(fichaTab, "edtEmpresa", true);
-    auto *findCompany = button(fichaTab, QStringLiteral("..."), "sbBuscaEmpresa");
+    auto *findCompany = detail::button(fichaTab, QStringLiteral("sbBuscaEmpresa"), QStringLiteral("..."));
     number_ = edit(fichaTab, "edtNFicha", true);
     plate_ = edit(fichaTab, "edtPlaca", false, 7);
     group_ = combo(fichaTab, "cbGrupo", DealSheetLogic::groups());
@@ -94,7 +88,7 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     reserved_ = edit(fichaTab, "edtReservado");
     ui::DateKeyFilter::install(reserved_);
     possessor_ = edit(fichaTab, "edtPossessor", true);
-    auto *findPossessor = button(fichaTab, QStringLiteral("..."), "sbBuscaPossessor");
+    auto *findPossessor = detail::button(fichaTab, QStringLiteral("sbBuscaPossessor"), QStringLiteral("..."));
     hasNfe_ = combo(fichaTab, "cbPossuiNfe", {QStringLiteral("NÃO"), QStringLiteral("SIM")});
     int r = 0;
     head->addWidget(new QLabel(QStringLiteral("Empresa"), fichaTab), r, 0);
@@ -163,10 +157,10 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     cg->addWidget(km_, i / 2, (i % 2) * 2 + 1);
     fl->addWidget(car);
     auto *lower = new QHBoxLayout;
-    auto *recibo = button(fichaTab, QStringLiteral("Recibo"), "sbRecibo");
-    auto *documento = button(fichaTab, QStringLiteral("Documento"), "sbDocumento");
-    auto *envelope = button(fichaTab, QStringLiteral("Envelope"), "sbEnvelope");
-    auto *translado = button(fichaTab, QStringLiteral("Translado"), "sbTranslado");
+    auto *recibo = detail::button(fichaTab, QStringLiteral("sbRecibo"), QStringLiteral("Recibo"));
+    auto *documento = detail::button(fichaTab, QStringLiteral("sbDocumento"), QStringLiteral("Documento"));
+    auto *envelope = detail::button(fichaTab, QStringLiteral("sbEnvelope"), QStringLiteral("Envelope"));
+    auto *translado = detail::button(fichaTab, QStringLiteral("sbTranslado"), QStringLiteral("Translado"));
     for (QPushButton *b : {recibo, documento, envelope, translado}) lower->addWidget(b);
     lower->addStretch();
     fl->addLayout(lower);
@@ -240,7 +234,7 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     cl->addRow(QStringLiteral("Valor de Saída"), cSale_);
     cl->addRow(QStringLiteral("Despesas"), cExpenses_);
     cl->addRow(QString(), cIrpj_);
-    auto *calc = button(costTab, QStringLiteral("Calcular"), "sbCalcular");
+    auto *calc = detail::button(costTab, QStringLiteral("sbCalcular"), QStringLiteral("Calcular"));
     cl->addRow(QString(), calc);
     cl->addRow(QStringLiteral("Débito ICMS"), cDebit_);
     cl->addRow(QStringLiteral("PIS"), cPis_);
@@ -255,12 +249,12 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
 
     // ---- right-hand buttons
     auto *right = new QVBoxLayout;
-    auto *venda = button(content(), QStringLiteral("Venda"), "sbVenda");
-    auto *compra = button(content(), QStringLiteral("Compra"), "sbCompra");
-    auto *despesa = button(content(), QStringLiteral("Despesa"), "sbDespesa");
-    auto *custo = button(content(), QStringLiteral("Custo"), "sbCusto");
-    auto *excluir = button(content(), QStringLiteral("Excluir"), "sbExcluir");
-    auto *salvar = button(content(), QStringLiteral("Salvar"), "sbSalvar");
+    auto *venda = detail::button(content(), QStringLiteral("sbVenda"), QStringLiteral("Venda"));
+    auto *compra = detail::button(content(), QStringLiteral("sbCompra"), QStringLiteral("Compra"));
+    auto *despesa = detail::button(content(), QStringLiteral("sbDespesa"), QStringLiteral("Despesa"));
+    auto *custo = detail::button(content(), QStringLiteral("sbCusto"), QStringLiteral("Custo"));
+    auto *excluir = detail::button(content(), QStringLiteral("sbExcluir"), QStringLiteral("Excluir"));
+    auto *salvar = detail::button(content(), QStringLiteral("sbSalvar"), QStringLiteral("Salvar"));
     for (QPushButton *b : {venda, compra, despesa, custo}) right->addWidget(b);
     right->addStretch();
     right->addWidget(excluir);

@@ -25,10 +25,10 @@ class NFeSignature : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    CertificateSettings certificate(const TestCertificate &spec = {}, const QString &name = "loja")
+    CertificateSettings certificate(const TestCertificate &wanted = {}, const QString &name = "loja")
     {
         QString error;
-        const QString file = zol::test::writePkcs12(dir.path(), name, kPassword, spec, &error);
+        const QString file = zol::test::writePkcs12(dir.path(), name, kPassword, wanted, &error);
         EXPECT_FALSE(file.isEmpty()) << error.toStdString();
         return {file, kPassword};
     }
@@ -105,9 +105,9 @@ TEST_F(NFeSignature, SignatureHasTheStandardForm)
 {
     // A real A1 file carries the issuing chain; only the signer's
     // certificate may go into KeyInfo.
-    TestCertificate spec;
-    spec.withChain = true;
-    const QString signedXml = sign(certificate(spec), unsignedInvoice());
+    TestCertificate wanted;
+    wanted.withChain = true;
+    const QString signedXml = sign(certificate(wanted), unsignedInvoice());
     EXPECT_FALSE(signedXml.contains(u'\n'));
     EXPECT_FALSE(signedXml.contains(u'\r'));
     EXPECT_FALSE(signedXml.startsWith("<?xml"));

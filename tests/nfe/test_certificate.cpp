@@ -167,24 +167,24 @@ std::optional<TestPki> writeTestPki(const QString &dir, const QString &authority
     return pki;
 }
 
-QString writePkcs12(const QString &dir, const QString &name, const QString &password, const TestCertificate &spec,
+QString writePkcs12(const QString &dir, const QString &name, const QString &password, const TestCertificate &wanted,
                     QString *error)
 {
     const QString base = QDir(dir).filePath(name);
-    X509 *cert = makeCertificate(spec.holder, spec.withChain ? QStringLiteral("AC TESTE") : spec.holder,
-                                 spec.validFromDays, spec.validToDays, false);
+    X509 *cert = makeCertificate(wanted.holder, wanted.withChain ? QStringLiteral("AC TESTE") : wanted.holder,
+                                 wanted.validFromDays, wanted.validToDays, false);
     bool ok = writePem(base + ".crt.pem", cert, nullptr) && writePem(base + ".key.pem", nullptr, sharedKey());
     X509_free(cert);
     QStringList args{QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), base + ".crt.pem",
                      QStringLiteral("-inkey"), base + ".key.pem", QStringLiteral("-passout"),
                      QStringLiteral("pass:") + password, QStringLiteral("-out"), base + ".p12"};
-    if (spec.withChain) {
+    if (wanted.withChain) {
         X509 *ca = makeCertificate(QStringLiteral("AC TESTE"), QStringLiteral("AC TESTE"), -30, 3650, true);
         ok = ok && writePem(base + ".ca.pem", ca, nullptr);
         X509_free(ca);
         args << QStringLiteral("-certfile") << base + ".ca.pem";
     }
-    if (spec.legacyCipher) args << QStringLiteral("-legacy");
+    if (wanted.legacyCipher) args << QStringLiteral("-legacy");
     if (!ok) {
         if (error) *error = QStringLiteral("could not write the PEM files");
         return {};

@@ -19,7 +19,7 @@ struct TestCertificate {
 
 // Writes `dir`/`name`.p12 protected by `password` and returns its path
 // (empty on failure, with the reason in *error).
-QString writePkcs12(const QString &dir, const QString &name, const QString &password, const TestCertificate &spec,
+QString writePkcs12(const QString &dir, const QString &name, const QString &password, const TestCertificate &wanted,
                     QString *error = nullptr);
 
 // A small public-key infrastructure for the test SEFAZ, each with its own
