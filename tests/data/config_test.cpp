@@ -1,5 +1,6 @@
 #include "data/app_config.h"
 #include "data/like.h"
+#include "data/schema_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -101,4 +102,16 @@ TEST(LikePattern, EscapesWildcards)
 {
     EXPECT_EQ(likeContains(QStringLiteral("50%_a\\b")), QStringLiteral("%50\\%\\_a\\\\b%"));
     EXPECT_EQ(likeStartsWith(QStringLiteral("D'AVILA")), QStringLiteral("D'AVILA%"));
+}
+
+TEST(SchemaColumns, WidthsComeFromTheCompiledInSchema)
+{
+    using zol::data::SchemaKind;
+    using zol::data::schemaColumnWidth;
+    EXPECT_EQ(schemaColumnWidth(SchemaKind::Store, QStringLiteral("DESPESA_AUTO"), QStringLiteral("TDP_DESCRICAO")), 100);
+    EXPECT_EQ(schemaColumnWidth(SchemaKind::Store, QStringLiteral("despesa_auto"), QStringLiteral("tdp_funcionario")), 20);
+    EXPECT_EQ(schemaColumnWidth(SchemaKind::Store, QStringLiteral("DESPESA_AUTO"), QStringLiteral("TDP_VALOR")), 0);
+    EXPECT_EQ(schemaColumnWidth(SchemaKind::Store, QStringLiteral("DESPESA_AUTO"), QStringLiteral("NADA")), 0);
+    EXPECT_EQ(schemaColumnWidth(SchemaKind::Registry, QStringLiteral("Empresa"), QStringLiteral("emp_cpf_cnpj")), 20);
+    EXPECT_EQ(schemaColumnWidth(SchemaKind::Store, QStringLiteral("EMPRESA"), QStringLiteral("TEP_UF")), 2);
 }

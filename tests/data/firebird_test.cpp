@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "common/text_codec.h"
 #include "data/generators.h"
+#include "data/row_checks.h"
 #include "data/like.h"
 #include "data/schema_upgrade.h"
 #include "tests/fixtures/test_databases.h"
@@ -272,4 +273,21 @@ TEST(FirebirdConnection, ReconnectsAfterTheServerDroppedIt)
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.integer(QStringLiteral("N")), 2);
+}
+
+TEST_P(FirebirdStore, AnUpdateThatTouchesNoRowIsAFailure)
+{
+    insertEmployee(1, QStringLiteral("ANA"));
+    Transaction t(db);
+    Query hit(t, QStringLiteral("update FUNCIONARIO set TFC_CARGO = 'VENDEDOR' where TFC_ID = :id"), QStringLiteral("cargo"));
+    hit.bind(QStringLiteral("id"), 1).exec();
+    EXPECT_NO_THROW(expectOneRow(hit));
+    Query miss(t, QStringLiteral("update FUNCIONARIO set TFC_CARGO = 'VENDEDOR' where TFC_ID = :id"), QStringLiteral("cargo"));
+    miss.bind(QStringLiteral("id"), 2).exec();
+    try {
+        expectOneRow(miss);
+        FAIL() << "no row was touched";
+    } catch (const RowNotFound &e) {
+        EXPECT_EQ(e.statementName(), QStringLiteral("cargo"));
+    }
 }

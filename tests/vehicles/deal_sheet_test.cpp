@@ -1,6 +1,7 @@
 // The deal sheet's rules on a real store database.
 
 #include "tests/app/app_fixture.h"
+#include "vehicles/costs.h"
 #include "vehicles/deal_sheet.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +163,26 @@ TEST_F(DealSheet, CostTabIgnoresCancelledInvoices)
     EXPECT_EQ(in.purchase, QStringLiteral("10.000,00"));
     EXPECT_EQ(in.sale, QStringLiteral("15.000,00"));
     EXPECT_EQ(in.expenses, QStringLiteral("350,50"));
+}
+
+TEST_F(DealSheet, ExpenseTotalIsTheSumOfTheRows)
+{
+    data::Database &db = *f.ctx.store;
+    f.sql(db, QStringLiteral("insert into FICHA_AUTOMOVEL (TFA_ID, TFA_PLACA, TFA_TT_DESPESA) values (5, 'ABC1234', 999)"));
+    auto total = [&] {
+        data::Transaction t(db);
+        const Money m = vehicles::recomputeExpenseTotal(t, 5);
+        t.commit();
+        return m;
+    };
+    EXPECT_EQ(total(), Money());   // no rows: 0, not null
+    f.sql(db, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_VALOR) values (1, 5, 350.00)"));
+    f.sql(db, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_VALOR) values (2, 5, -129.90)"));
+    f.sql(db, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_VALOR) values (3, 6, 1000)"));
+    EXPECT_EQ(total(), Money::fromCents(22010));
+    data::Transaction t(db);
+    data::Query q(t, QStringLiteral("select TFA_TT_DESPESA from FICHA_AUTOMOVEL where TFA_ID = 5"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.money(QStringLiteral("TFA_TT_DESPESA")), Money::fromCents(22010));
 }
