@@ -452,6 +452,8 @@ void DealSideWindow::clear()
 
 void DealSideWindow::lookUpCustomer()
 {
+    // only while the window is open (a box also loses the focus when the window closes)
+    if (!isVisible()) return;
     const QString document = document_->text().trimmed();
     if (document.isEmpty() || document == lastLookedUp_) return;
     lastLookedUp_ = document;
@@ -490,7 +492,7 @@ void DealSideWindow::searchCustomer()
 
 void DealSideWindow::lookUpSeller()
 {
-    if (!sellerId_) return;
+    if (!sellerId_ || !isVisible()) return;
     const QString id = sellerId_->text().trimmed();
     if (id.isEmpty()) {
         sellerName_->clear();

@@ -19,6 +19,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -48,14 +49,24 @@ protected:
         VehiclesTest::SetUp();
         f.addCompanyRow();
         auto &db = *f.ctx.store;
-        f.sql(db, QStringLiteral("insert into CLIENTE (TCL_CPF_CNPJ, TCL_NOME, TCL_RG_IE, TCL_LOGRADOURO, TCL_NUMERO, TCL_BAIRRO, "
-                                 "TCL_CIDADE, TCL_UF, TCL_CEP, TCL_FONE1) values (:a, 'JOÃO DA SILVA', '123456789', 'RUA A', 10, "
-                                 "'CENTRO', 'TAUBATÉ', 'SP', '12010000', '(12)3456-7890'), (:b, 'MARIA D''ÁVILA', '', 'RUA B', 20, "
-                                 "'VILA', 'JACAREÍ', 'SP', '12300000', '')"),
-              {{QStringLiteral("a"), kBuyer}, {QStringLiteral("b"), kSellerDoc}});
-        f.sql(db, QStringLiteral("insert into FUNCIONARIO (TFC_ID, TFC_NOME, TFC_CARGO, TFC_ATIVO) values "
-                                 "(1, 'CARLOS VENDEDOR', 'VENDEDOR', 'SIM'), (2, 'ANTIGO VENDEDOR', 'VENDEDOR', 'NÃO'), "
-                                 "(3, 'PATRÍCIA ESCRITÓRIO', 'AUXILIAR ADMINISTRATIVO', 'SIM')"));
+        const QString customer = QStringLiteral(
+            "insert into CLIENTE (TCL_CPF_CNPJ, TCL_NOME, TCL_RG_IE, TCL_LOGRADOURO, TCL_NUMERO, TCL_BAIRRO, TCL_CIDADE, TCL_UF, "
+            "TCL_CEP, TCL_FONE1) values (:doc, :nome, :rg, :rua, :num, :bairro, :cidade, 'SP', :cep, :fone)");
+        f.sql(db, customer,
+              {{QStringLiteral("doc"), kBuyer}, {QStringLiteral("nome"), QStringLiteral("JOÃO DA SILVA")},
+               {QStringLiteral("rg"), QStringLiteral("123456789")}, {QStringLiteral("rua"), QStringLiteral("RUA A")},
+               {QStringLiteral("num"), 10}, {QStringLiteral("bairro"), QStringLiteral("CENTRO")},
+               {QStringLiteral("cidade"), QStringLiteral("TAUBATÉ")}, {QStringLiteral("cep"), QStringLiteral("12010000")},
+               {QStringLiteral("fone"), QStringLiteral("(12)3456-7890")}});
+        f.sql(db, customer,
+              {{QStringLiteral("doc"), kSellerDoc}, {QStringLiteral("nome"), QStringLiteral("MARIA D'ÁVILA")},
+               {QStringLiteral("rg"), QString()}, {QStringLiteral("rua"), QStringLiteral("RUA B")}, {QStringLiteral("num"), 20},
+               {QStringLiteral("bairro"), QStringLiteral("VILA")}, {QStringLiteral("cidade"), QStringLiteral("JACAREÍ")},
+               {QStringLiteral("cep"), QStringLiteral("12300000")}, {QStringLiteral("fone"), QString()}});
+        for (const char *row : {"1, 'CARLOS VENDEDOR', 'VENDEDOR', 'SIM'", "2, 'ANTIGO VENDEDOR', 'VENDEDOR', 'NÃO'",
+                                "3, 'PATRÍCIA ESCRITÓRIO', 'AUXILIAR ADMINISTRATIVO', 'SIM'"})
+            f.sql(db, QStringLiteral("insert into FUNCIONARIO (TFC_ID, TFC_NOME, TFC_CARGO, TFC_ATIVO) values (%1)")
+                          .arg(QString::fromUtf8(row)));
         f.sql(db, QStringLiteral("insert into AUTOMOVEL (TAT_PLACA, TAT_MARCA, TAT_MODELO, TAT_ANO_FABRICACAO, TAT_ANO_MODELO, "
                                  "TAT_COR, TAT_CHASSI, TAT_RENAVAN) values ('ABC1234', 'FIAT', 'UNO MILLE', '2010', '2011', "
                                  "'PRATA', '9BD000000000001', '00123456789')"));
@@ -414,6 +425,8 @@ TEST_F(Deals, SaleWindowNeedsTheSellerAndItsCloseSaveRunsTheChecks)
     child<QLineEdit>(*w, "edtHora")->setText(QStringLiteral("09:05"));
     f.messages.confirmAnswers = {true};
     EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(col(QStringLiteral("TFA_STATUS_FICHA")), QStringLiteral("VENDIDO"));
     EXPECT_EQ(col(QStringLiteral("TFA_VLR_VENDA")), QStringLiteral("20000"));
 }
@@ -475,9 +488,10 @@ TEST_F(Deals, DealSheetOpensBothWindowsAndShowsWhatTheyWrote)
 TEST_F(Deals, PurchaseSheetPrintsItsTextsInOrder)
 {
     auto &db = *f.ctx.store;
-    f.sql(db, QStringLiteral("insert into FORMA_PAGTO (TFP_ID, TFP_N_FICHA, TFP_PLACA, TFP_TIPO_PGTO, TFP_DESCRICAO_PGTO, "
-                             "TFP_VLRPGTO) values (1, 7, 'ABC1234', 'DINHEIRO', 'DINHEIRO NO ATO', 1000), (2, 7, 'ABC1234', "
-                             "'PIX', 'TRANSFERÊNCIA', 234.56)"));
+    for (const char *row : {"1, 7, 'ABC1234', 'DINHEIRO', 'DINHEIRO NO ATO', 1000", "2, 7, 'ABC1234', 'PIX', 'TRANSFERÊNCIA', 234.56"})
+        f.sql(db, QStringLiteral("insert into FORMA_PAGTO (TFP_ID, TFP_N_FICHA, TFP_PLACA, TFP_TIPO_PGTO, TFP_DESCRICAO_PGTO, "
+                                 "TFP_VLRPGTO) values (%1)")
+                      .arg(QString::fromUtf8(row)));
     f.sql(db, QStringLiteral("insert into HISTORICO (THC_PLACA, THC_N_FICHA, THC_DATA, THC_ENTRADA_SAIDA, THC_DESCRICAO) values "
                              "('ABC1234', 7, '2026-12-01', 'ENTRADA', 'VEÍCULO RECEBIDO NA TROCA')"));
     f.sql(db, QStringLiteral("insert into RECIBO (TRC_ID, TRC_N_FICHA, TRC_DATA, TRC_DESCRICAO, TRC_FUNCIONARIO) values "
