@@ -1,5 +1,6 @@
 // The employee register and the seller search on a real store database.
 
+#include "app/tfrm_principal.h"
 #include "commission/employees.h"
 #include "commission/tfrm_busca_vendedor.h"
 #include "commission/tfrm_funcionario.h"
@@ -182,4 +183,19 @@ TEST_F(Employees, RegisterWindowSavesSearchesAndOpensARow)
     child<QPushButton>(w, "sbSalvar")->click();
     EXPECT_EQ(count(), QStringLiteral("1"));
     EXPECT_EQ(w.logic().load(1)->hired, QStringLiteral("05/01/2025"));
+}
+
+TEST_F(Employees, MenuEntryOpensTheRegisterOnce)
+{
+    f.ctx.session.levelName = QStringLiteral("ADMINISTRADOR");
+    app::Tfrm_principal main(f.ctx);
+    auto openers = app::menuOpeners();
+    ASSERT_TRUE(openers.count(6));   // "Funcinário"
+    openers[6](f.ctx, main);
+    openers[6](f.ctx, main);
+    QApplication::processEvents();
+    const auto windows = main.findChildren<Tfrm_funcionario *>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.first()->isVisible());
+    windows.first()->close();
 }
