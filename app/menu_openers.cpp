@@ -4,6 +4,7 @@
 
 #include "app/tfrm_principal.h"
 #include "app/tfrm_usuarios.h"
+#include "commission/tfrm_funcionario.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
@@ -23,6 +24,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[4] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Cliente"
         ui::openWindow<customers::Tfrm_cadastro_cliente>([&] { return new customers::Tfrm_cadastro_cliente(ctx, {}, &main); });
+    };
+    openers[6] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Funcinário"
+        ui::openWindow<commission::Tfrm_funcionario>([&] { return new commission::Tfrm_funcionario(ctx, &main); });
     };
     openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
     openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"

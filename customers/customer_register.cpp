@@ -323,25 +323,40 @@ bool CustomerRegister::save(const Customer &p, Field *focus)
     }
 }
 
+std::optional<PostalAddress> findPostalAddress(ui::AppContext &ctx, const QString &cepText, int timeoutMs, bool *cityNext)
+{
+    if (cityNext) *cityNext = false;
+    const QString cep = cepText.trimmed();
+    if (cep.size() != 8) {
+        ctx.messages->show(QStringLiteral("CEP nulo ou inválido."), ui::Messages::Icon::Warning,
+                           QStringLiteral("Erro - Aviso do Sistema"));
+        return std::nullopt;
+    }
+    std::optional<PostalAddress> found = PostalCodeClient(ctx.config.postalCodeServiceUrl, timeoutMs).lookup(cep);
+    if (!found) {
+        // the page keeps what the user typed, to go on through the city search
+        ctx.messages->warning(
+            QStringLiteral("CEP não localizado! Prossiga informando a cidade e o estado que tentarei localizar novamente !"));
+        if (cityNext) *cityNext = true;
+        return std::nullopt;
+    }
+    found->street = addressText(found->street);
+    found->district = addressText(found->district);
+    found->city = addressText(found->city);
+    found->state = found->state.trimmed().toUpper();
+    return found;
+}
+
 bool CustomerRegister::lookupPostalCode(Customer &p, Field *focus)
 {
     if (focus) *focus = Field::None;
-    const QString cep = p.cep.trimmed();
-    if (cep.size() != 8) {
-        ctx_.messages->show(QStringLiteral("CEP nulo ou inválido."), ui::Messages::Icon::Warning,
-                            QStringLiteral("Erro - Aviso do Sistema"));
-        if (focus) *focus = Field::Cep;
-        return false;
-    }
-    const std::optional<PostalAddress> found = PostalCodeClient(ctx_.config.postalCodeServiceUrl, postalTimeoutMs_).lookup(cep);
+    bool cityNext = false;
+    const std::optional<PostalAddress> found = findPostalAddress(ctx_, p.cep, postalTimeoutMs_, &cityNext);
     if (!found) {
-        // the page keeps what the user typed, to go on through the city search
-        ctx_.messages->warning(
-            QStringLiteral("CEP não localizado! Prossiga informando a cidade e o estado que tentarei localizar novamente !"));
-        if (focus) *focus = Field::City;
+        if (focus) *focus = cityNext ? Field::City : Field::Cep;
         return false;
     }
-    const QString city = addressText(found->city);
+    const QString city = found->city;
     const QString state = addressText(found->state);
     QString stateCode, ibge;
     try {
@@ -362,10 +377,10 @@ bool CustomerRegister::lookupPostalCode(Customer &p, Field *focus)
         ctx_.messages->error(QStringLiteral("Não foi possível consultar as cidades.\n") + e.text());
         return false;
     }
-    p.street = addressText(found->street);
-    p.district = addressText(found->district);
+    p.street = found->street;
+    p.district = found->district;
     p.city = city;
-    p.state = found->state.trimmed().toUpper();
+    p.state = found->state;
     p.stateCode = stateCode;
     p.ibge = ibge;
     return true;

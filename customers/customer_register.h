@@ -76,6 +76,14 @@ struct TextColumn {
 };
 const std::vector<TextColumn> &customerTextColumns();
 
+// The first steps of "Buscar CEP", shared with the employee register: the
+// CEP check and the service's answer, with the register's messages; street,
+// district and city as the registers store them (trimmed, without accents,
+// upper case), the state in upper case. nullopt after the message; *cityNext
+// is true when the service did not know the CEP (the user goes on through the
+// city), false when the CEP itself is wrong.
+std::optional<PostalAddress> findPostalAddress(ui::AppContext &ctx, const QString &cep, int timeoutMs, bool *cityNext = nullptr);
+
 class CustomerRegister {
 public:
     enum class Field {

@@ -709,6 +709,117 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
 }
 
 
+// The employees beyond the two sellers (a seller who left, an office
+// assistant), everyone's address, and the purchase and sale details of the
+// first sold ficha: remarks, delivery notes and how its purchase was paid.
+void demoEmployeesAndDeals(const ConnectionSettings &storeSettings)
+{
+    Database db(storeSettings);
+    const QDate today = QDate::currentDate();
+    struct Staff {
+        const char *name, *role, *active, *login;
+        int yearsIn;
+    } staff[] = {{"RODRIGO ALVES PEREIRA", "VENDEDOR", "NÃO", "RODRIGO", 4},
+                 {"PATRÍCIA GOMES SILVEIRA", "AUXILIAR ADMINISTRATIVO", "SIM", "PATRICIA", 1}};
+    for (const Staff &p : staff) {
+        const qint64 id = data::nextGeneratorValue(db, QStringLiteral("FUNCIONARIO_TFC_ID_GEN"));
+        Transaction t(db);
+        Query q(t, QStringLiteral("insert into FUNCIONARIO (TFC_ID, TFC_NOME, TFC_CARGO, TFC_ATIVO, TFC_LOGIN, TFC_DATA_ENTRADA, "
+                                  "TFC_DATA_SAIDA) values (:id, :nome, :cargo, :ativo, :login, :entrada, :saida)"));
+        const bool left = QString::fromUtf8(p.active) != QLatin1String("SIM");
+        q.bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("nome"), QString::fromUtf8(p.name))
+            .bind(QStringLiteral("cargo"), QString::fromUtf8(p.role))
+            .bind(QStringLiteral("ativo"), QString::fromUtf8(p.active))
+            .bind(QStringLiteral("login"), QString::fromUtf8(p.login))
+            .bind(QStringLiteral("entrada"), today.addYears(-p.yearsIn))
+            .bind(QStringLiteral("saida"), left ? QVariant(today.addMonths(-5)) : QVariant())
+            .exec();
+        t.commit();
+    }
+    {
+        // every employee with a full address, documents and phones
+        Transaction t(db);
+        Query all(t, QStringLiteral("select TFC_ID from FUNCIONARIO order by TFC_ID"));
+        all.exec();
+        QList<qint64> ids;
+        while (all.next()) ids << all.integer(QStringLiteral("TFC_ID"));
+        const char *streets[] = {"RUA DOM PEDRO II", "AVENIDA SÃO JOÃO", "RUA VILAÇA", "RUA SIQUEIRA CAMPOS"};
+        const char *districts[] = {"CENTRO", "JARDIM ESPLANADA", "VILA EMA", "JARDIM AMÉRICA"};
+        int n = 0;
+        for (qint64 id : ids) {
+            Query u(t, QStringLiteral("update FUNCIONARIO set TFC_LOGRADOURO = :rua, TFC_NUMERO = :num, TFC_COMPLEMENTO = :comp, "
+                                      "TFC_BAIRRO = :bairro, TFC_CIDADE = 'SÃO JOSÉ DOS CAMPOS', TFC_UF = 'SP', TFC_CEP = :cep, "
+                                      "TFC_FONE1 = :fone, TFC_CPF = :cpf, TFC_RG = :rg where TFC_ID = :id"));
+            u.bind(QStringLiteral("rua"), QString::fromUtf8(streets[n % 4]))
+                .bind(QStringLiteral("num"), QString::number(120 + 35 * n))
+                .bind(QStringLiteral("comp"), n % 2 ? QStringLiteral("APTO %1").arg(11 + n) : QString())
+                .bind(QStringLiteral("bairro"), QString::fromUtf8(districts[n % 4]))
+                .bind(QStringLiteral("cep"), QStringLiteral("122%1").arg(10 + n * 7, 2, 10, QLatin1Char('0')) + QStringLiteral("000"))
+                .bind(QStringLiteral("fone"), formatPhone(QStringLiteral("129%1").arg(81234560 + n)))
+                .bind(QStringLiteral("cpf"), cpfWithCheckDigits(QStringLiteral("%1").arg(321654980 + n)))
+                .bind(QStringLiteral("rg"), QStringLiteral("%1").arg(234567890 + n * 11))
+                .bind(QStringLiteral("id"), id)
+                .exec();
+            ++n;
+        }
+        t.commit();
+    }
+    Transaction t(db);
+    Query sold(t, QStringLiteral("select TFA_ID, TFA_PLACA, TFA_VLR_COMPRA, TFA_DATA_COMPRA from FICHA_AUTOMOVEL where "
+                                 "TFA_STATUS_FICHA = 'VENDIDO' order by TFA_ID"));
+    sold.exec();
+    if (!sold.next()) {
+        t.commit();
+        return;
+    }
+    const qint64 ficha = sold.integer(QStringLiteral("TFA_ID"));
+    const QString plate = sold.text(QStringLiteral("TFA_PLACA")).trimmed();
+    const Money price = sold.money(QStringLiteral("TFA_VLR_COMPRA"));
+    const QDate bought = sold.date(QStringLiteral("TFA_DATA_COMPRA"));
+    t.commit();
+    {
+        Transaction tu(db);
+        Query u(tu, QStringLiteral(
+                        "update FICHA_AUTOMOVEL set TFA_OBS = :obs, TFA_OBS_MANUAL_COMPRA = 'NO PORTA-LUVAS', "
+                        "TFA_OBS_CHAVE_RESERVA_COMPRA = 'COM O VENDEDOR', TFA_DPVAT_COMPRA = 'PAGO', TFA_LICENCIAMENTO_COMPRA = "
+                        "'EM DIA', TFA_IPVA_COMPRA = 'QUITADO', TFA_OBS_SALDO = 'QUITADO', TFA_OBS_VENDA = :obsvenda, "
+                        "TFA_OBS_MANUAL_VENDA = 'ENTREGUE AO CLIENTE', TFA_OBS_CHAVE_RESERVA_VENDA = 'ENTREGUE AO CLIENTE', "
+                        "TFA_DPVAT_VENDA = 'PAGO', TFA_LICENCIAMENTO_VENDA = 'EM DIA', TFA_IPVA_VENDA = 'QUITADO', TFA_KM_VENDA = "
+                        "TFA_KM_COMPRA, TFA_OBS_SALDO_VENDA = 'QUITADO' where TFA_ID = :id"));
+        u.bind(QStringLiteral("obs"), QStringLiteral("VEÍCULO REVISADO NA CONCESSIONÁRIA, PNEUS NOVOS. PEQUENO RISCO NA PORTA "
+                                                     "TRASEIRA ESQUERDA, VISTORIA CAUTELAR APROVADA."))
+            .bind(QStringLiteral("obsvenda"), QStringLiteral("CLIENTE LEVOU COM TANQUE CHEIO E TAPETES NOVOS; PRIMEIRA REVISÃO "
+                                                             "GRÁTIS NA OFICINA PARCEIRA."))
+            .bind(QStringLiteral("id"), ficha)
+            .exec();
+        tu.commit();
+    }
+    // how the purchase was paid: a transfer and the rest in cash
+    const Money transfer = price.multipliedBy(0.7).roundedToCents();
+    const struct {
+        const char *kind, *description;
+        Money value;
+    } payments[] = {{"TRANSFERÊNCIA", "TRANSFERÊNCIA BANCO DO BRASIL AG 1234 CC 56789-0", transfer},
+                    {"DINHEIRO", "DINHEIRO NO ATO DA COMPRA", price - transfer}};
+    for (const auto &p : payments) {
+        const qint64 id = data::nextGeneratorValue(db, QStringLiteral("FORMA_PAGTO_TFP_ID_GEN"));
+        Transaction tp(db);
+        Query q(tp, QStringLiteral("insert into FORMA_PAGTO (TFP_ID, TFP_N_FICHA, TFP_PLACA, TFP_TIPO_PGTO, TFP_DESCRICAO_PGTO, "
+                                   "TFP_VLRPGTO, TFP_DATA, TFP_STATUS) values (:id, :ficha, :placa, :tipo, :desc, :valor, :data, "
+                                   "'PAGO')"));
+        q.bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("ficha"), ficha)
+            .bind(QStringLiteral("placa"), plate)
+            .bind(QStringLiteral("tipo"), QString::fromUtf8(p.kind))
+            .bind(QStringLiteral("desc"), QString::fromUtf8(p.description))
+            .bind(QStringLiteral("valor"), p.value)
+            .bind(QStringLiteral("data"), bought)
+            .exec();
+        tp.commit();
+    }
+}
+
 qint64 rowCount(Database &db, const QString &table)
 {
     Transaction t(db);
@@ -948,6 +1059,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
             t.commit();
         }
         demoStoreRows(store);
+        demoEmployeesAndDeals(store);
         initReference(reference, &store);
 
         initRegistry(registry);

@@ -8,6 +8,8 @@
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
 #include "app/tfrm_usuarios.h"
+#include "commission/tfrm_busca_vendedor.h"
+#include "commission/tfrm_funcionario.h"
 #include "customers/tfrm_busca_cliente.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_cidade.h"
@@ -20,6 +22,8 @@
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/stock_model.h"
 #include "vehicles/tfrm_ficha_auto.h"
+#include "vehicles/tfrm_entrada_veiculo.h"
+#include "vehicles/tfrm_saida_veiculo.h"
 
 #include <QtWidgets/QTabWidget>
 #include "vehicles/tfrm_busca_placa.h"
@@ -207,6 +211,60 @@ int main(int argc, char *argv[])
         zol::vehicles::Tfrm_estoque_vendedor seller(ctx);
         seller.showList(logic.sellerStockQuery());
         failures += !save(seller, out, QStringLiteral("Tfrm_estoque_vendedor"), QSize(1280, 700));
+    }
+    // the purchase and sale of the first sold demo ficha, the entry locked for a
+    // collaborator, the purchase sheet; the employee register and the seller search
+    {
+        qint64 sold = 0;
+        QString soldPlate;
+        try {
+            zol::data::Transaction t(*ctx.store);
+            zol::data::Query q(t, QStringLiteral("select TFA_ID, TFA_PLACA from FICHA_AUTOMOVEL where TFA_STATUS_FICHA = "
+                                                 "'VENDIDO' order by TFA_ID"));
+            q.exec();
+            if (q.next()) {
+                sold = q.integer(QStringLiteral("TFA_ID"));
+                soldPlate = q.text(QStringLiteral("TFA_PLACA")).trimmed();
+            }
+            t.commit();
+        } catch (const zol::data::DbError &e) {
+            std::fprintf(stderr, "ficha vendida: %s\n", e.text().toUtf8().constData());
+        }
+        zol::vehicles::Tfrm_ficha_auto sheet(ctx, zol::vehicles::StockSelection{sold, soldPlate, false});
+        const zol::vehicles::FichaContext context = sheet.fichaContext();
+        {
+            zol::vehicles::Tfrm_entrada_veiculo entry(ctx, context);
+            failures += !save(entry, out, QStringLiteral("Tfrm_entrada_veiculo"));
+            const QString pdf = QDir(out).filePath(QStringLiteral("Trel_ficha_compra.pdf"));
+            try {
+                const int pages = entry.exportPurchaseSheet(pdf);
+                std::printf("%s %s\n", pages > 0 ? "ok  " : "ERRO", pdf.toUtf8().constData());
+                failures += pages <= 0;
+            } catch (const std::exception &e) {
+                std::printf("ERRO %s: %s\n", pdf.toUtf8().constData(), e.what());
+                ++failures;
+            }
+        }
+        {
+            zol::vehicles::Tfrm_saida_veiculo sale(ctx, context);
+            failures += !save(sale, out, QStringLiteral("Tfrm_saida_veiculo"));
+        }
+        {
+            const QString level = ctx.session.levelName;
+            ctx.session.levelName = QStringLiteral("COLABORADOR");
+            zol::vehicles::Tfrm_entrada_veiculo locked(ctx, context);
+            failures += !save(locked, out, QStringLiteral("Tfrm_entrada_veiculo_bloqueada"));
+            ctx.session.levelName = level;
+        }
+        zol::commission::Tfrm_funcionario employees(ctx);
+        employees.tabs()->setCurrentIndex(1);
+        employees.search();
+        employees.openRow(0);   // back on "Cadastro" with the first employee
+        failures += !save(employees, out, QStringLiteral("Tfrm_funcionario"));
+        employees.tabs()->setCurrentIndex(1);
+        failures += !save(employees, out, QStringLiteral("Tfrm_funcionario_pesquisa"));
+        zol::commission::Tfrm_busca_vendedor sellers(ctx, {});
+        failures += !save(sellers, out, QStringLiteral("Tfrm_busca_vendedor"));
     }
     {
         zol::fiscal::Tfrm_visualiza_danfe danfe(ctx);

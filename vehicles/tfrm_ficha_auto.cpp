@@ -7,6 +7,8 @@
 #include "ui/grid.h"
 #include "ui/input_edits.h"
 #include "ui/key_filters.h"
+#include "vehicles/tfrm_entrada_veiculo.h"
+#include "vehicles/tfrm_saida_veiculo.h"
 #include "vehicles/tfrm_veiculo.h"
 
 #include <QtCore/QPointer>
@@ -263,8 +265,10 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     needNumber_ = {compra, venda, recibo, documento, despesa};
 
     // windows that land later plug in here
-    for (QPushButton *b : {venda, compra, despesa, custo, recibo, documento, envelope, translado})
+    for (QPushButton *b : {despesa, custo, recibo, documento, envelope, translado})
         connect(b, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
+    connect(compra, &QPushButton::clicked, this, [this] { openDealSide(false); });
+    connect(venda, &QPushButton::clicked, this, [this] { openDealSide(true); });
     connect(salvar, &QPushButton::clicked, this, [this] { save(); });
     connect(excluir, &QPushButton::clicked, this, [this] {
         bool removed = false;
@@ -419,6 +423,46 @@ bool Tfrm_ficha_auto::save()
         if (creating) emit fichaChanged(header_.id);
     }
     return ok;
+}
+
+FichaContext Tfrm_ficha_auto::fichaContext() const
+{
+    FichaContext c;
+    c.ficha = header_.id;
+    c.plate = plate();
+    c.vehicle = VehicleInfo{vMake_->text(),    vModel_->text(),  vYearMade_->text(), vYearModel_->text(), vColour_->text(),
+                            vFuel_->text(),    vRenavam_->text(), vChassis_->text(), vGearbox_->text(),   vNcm_->text()};
+    c.docName = docName_->text().trimmed();
+    c.docDocument = docDocument_->text().trimmed();
+    c.companyName = companyName_->text().trimmed();
+    return c;
+}
+
+DealSideWindow *Tfrm_ficha_auto::openDealSide(bool sale)
+{
+    if (header_.id == 0) return nullptr;
+    // modal over this sheet, whose close box is green while it is open
+    DealSideWindow *w = sale ? static_cast<DealSideWindow *>(new Tfrm_saida_veiculo(ctx_, fichaContext(), this))
+                             : new Tfrm_entrada_veiculo(ctx_, fichaContext(), this);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    setCloseColour(ui::kGreen);
+    QPointer<Tfrm_ficha_auto> self(this);
+    connect(w, &QObject::destroyed, this, [self] {
+        if (self) self->restoreCloseColour();
+    });
+    // what the child wrote shows here, so that "Salvar" never writes back a stale status or odometer
+    connect(w, &DealSideWindow::fichaSaved, this, [this](qint64 id) {
+        guarded(ctx_, [&] {
+            if (const auto h = logic_.load(id)) {
+                header_.status = h->status;
+                header_.km = h->km;
+                position(status_, h->status);
+                km_->setText(h->km);
+            }
+        });
+    });
+    w->show();
+    return w;
 }
 
 void Tfrm_ficha_auto::correctPlate()

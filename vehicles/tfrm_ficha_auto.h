@@ -2,6 +2,7 @@
 // The deal sheet, the company and possessor searches, and the ficha locator.
 
 #include "vehicles/deal_sheet.h"
+#include "vehicles/deal_side.h"
 #include "vehicles/stock_list.h"
 #include "ui/window_templates.h"
 
@@ -21,6 +22,8 @@ class Grid;
 
 namespace zol::vehicles {
 
+class DealSideWindow;
+
 class Tfrm_ficha_auto : public ui::Tfrm_modelo_janela {
     Q_OBJECT
 public:
@@ -36,6 +39,10 @@ public:
     void showTab(int index);
     void calculate();
     QTabWidget *tabs() const { return tabs_; }
+    // What the entry and sale windows work on.
+    FichaContext fichaContext() const;
+    // "Compra" / "Venda": the entry or sale window, modal over the sheet.
+    DealSideWindow *openDealSide(bool sale);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
