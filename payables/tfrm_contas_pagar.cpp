@@ -27,8 +27,8 @@ Tfrm_contas_pagar::Tfrm_contas_pagar(ui::AppContext &ctx, QWidget *parent)
     : ui::Tfrm_modelo_janela(parent), ctx_(ctx), logic_(ctx)
 {
     setObjectName(QStringLiteral("Tfrm_contas_pagar"));
-    setWindowTitle(QStringLiteral("Contas a Pagar"));
     setTitle(QStringLiteral("Contas a Pagar - Empenho"));
+    setWindowTitle(QStringLiteral("Contas a Pagar"));
     QWidget *c = content();
     auto *layout = new QVBoxLayout(c);
 

@@ -13,8 +13,8 @@ Tfrm_contas_pagar_baixa::Tfrm_contas_pagar_baixa(ui::AppContext &ctx, QWidget *p
     : ui::Tfrm_modelo_janela(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("Tfrm_contas_pagar_baixa"));
-    setWindowTitle(QStringLiteral("Contas à Pagar -  Baixa"));
     setTitle(QStringLiteral("Contas à Pagar -  Baixa"));
+    setWindowTitle(QStringLiteral("Contas à Pagar -  Baixa"));
     auto *layout = new QVBoxLayout(content());
     boxes_ = new InstallmentBoxes(content());
     boxes_->lockDue();

@@ -19,8 +19,8 @@ Tfrm_contas_pagar_busca_veiculo::Tfrm_contas_pagar_busca_veiculo(ui::AppContext 
     : ui::Tfrm_modelo3(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("Tfrm_contas_pagar_busca_veiculo"));
-    setWindowTitle(QStringLiteral("Busca Veículo"));
     setTitle(QStringLiteral("Busca ficha do veículo"));
+    setWindowTitle(QStringLiteral("Busca Veículo"));
     auto *layout = new QVBoxLayout(content());
     auto *line = new QHBoxLayout;
     auto *kind = new QGroupBox(QStringLiteral(" Selecione o parâmetro "), content());

@@ -19,8 +19,8 @@ Tfrm_contas_pagar_det::Tfrm_contas_pagar_det(ui::AppContext &ctx, QWidget *paren
 {
     using vehicles::detail::button;
     setObjectName(QStringLiteral("Tfrm_contas_pagar_det"));
-    setWindowTitle(QStringLiteral("Detalhes das Despesas"));
     setTitle(QStringLiteral("Lançamento das despesas"));
+    setWindowTitle(QStringLiteral("Detalhes das Despesas"));
     QWidget *c = content();
     auto *layout = new QVBoxLayout(c);
     auto *g = new QGridLayout;

@@ -27,8 +27,8 @@ Tfrm_contas_pagar_pagamentos::Tfrm_contas_pagar_pagamentos(ui::AppContext &ctx, 
 {
     using vehicles::detail::button;
     setObjectName(QStringLiteral("Tfrm_contas_pagar_pagamentos"));
-    setWindowTitle(QStringLiteral("Pagamentos"));
     setTitle(QStringLiteral("Pagamentos"));
+    setWindowTitle(QStringLiteral("Pagamentos"));
     QWidget *c = content();
     auto *layout = new QVBoxLayout(c);
     boxes_ = new InstallmentBoxes(c);

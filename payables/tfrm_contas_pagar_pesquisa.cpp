@@ -58,8 +58,8 @@ Tfrm_contas_pagar_pesquisa::Tfrm_contas_pagar_pesquisa(ui::AppContext &ctx, QWid
     using vehicles::detail::button;
     g_open = this;
     setObjectName(QStringLiteral("Tfrm_contas_pagar_pesquisa"));
-    setWindowTitle(QStringLiteral("Contas a Pagar Pesquisa"));
     setTitle(QStringLiteral("Contas à Pagar - Pesquisas"));
+    setWindowTitle(QStringLiteral("Contas a Pagar Pesquisa"));
     QWidget *c = content();
     auto *layout = new QVBoxLayout(c);
     auto *top = new QHBoxLayout;

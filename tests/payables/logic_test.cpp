@@ -6,6 +6,7 @@
 
 using namespace zol;
 using namespace zol::payables;
+using zol::test::AppFixture;
 using zol::test::PayablesTest;
 
 namespace {
@@ -168,8 +169,10 @@ TEST_F(PayablesTest, GeneratedInstallmentsAreWholeCentsAddingUpToTheTotal)
         form.id = QString::number(saved->id);
         ASSERT_TRUE(logic.generate(form, QStringLiteral("10"), QString::number(c.count), false));
         EXPECT_EQ(installmentLines(saved->id), c.expected) << c.total;
-        EXPECT_EQ(value(*f.ctx.registry, QStringLiteral("select sum(cpp_valor) from Contas_Pagar_Pgto where cpp_cod_cpgto = :p"),
-                        {{QStringLiteral("p"), saved->id}}),
+        EXPECT_EQ(Money::fromDecimalString(value(*f.ctx.registry,
+                                                 QStringLiteral("select sum(cpp_valor) from Contas_Pagar_Pgto where cpp_cod_cpgto = :p"),
+                                                 {{QStringLiteral("p"), saved->id}}))
+                      ->toDecimalString(2),
                   parseMoneyText(QString::fromLatin1(c.total))->toDecimalString(2));
     }
 }
