@@ -87,6 +87,7 @@ void Tfrm_contas_pagar_busca_veiculo::search()
         grid_->addRow({QString::number(v.ficha), formatPlate(v.plate), v.make, v.model, v.yearMade, v.yearModel, v.colour, v.fuel,
                        v.status},
                       vehicles::statusColour(v.status));
+    vehicles::detail::widenColumnsToContents(grid_);
 }
 
 void Tfrm_contas_pagar_busca_veiculo::choose(int row)
