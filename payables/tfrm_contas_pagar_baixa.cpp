@@ -44,7 +44,6 @@ bool Tfrm_contas_pagar_baixa::save()
         detail::focusBox(this, focus);
         return false;
     }
-    emit settled();
     return true;
 }
 

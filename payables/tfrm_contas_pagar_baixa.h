@@ -21,9 +21,6 @@ public:
     bool save();   // "Salvar Registro"
     InstallmentBoxes *boxes() const { return boxes_; }
 
-signals:
-    void settled();
-
 private:
     ui::AppContext &ctx_;
     InstallmentBoxes *boxes_;
