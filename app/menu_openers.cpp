@@ -9,6 +9,8 @@
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
+#include "payables/tfrm_contas_pagar.h"
+#include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/tfrm_veiculo.h"
@@ -34,6 +36,15 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[20] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Visualizar DANFE"
         ui::openWindow<fiscal::Tfrm_visualiza_danfe>([&] { return new fiscal::Tfrm_visualiza_danfe(ctx, &main); });
+    };
+    openers[23] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Contas a Pagar"
+        // on the payable of the search's current row while the search is open
+        std::optional<qint64> id;
+        if (auto *search = payables::Tfrm_contas_pagar_pesquisa::openInstance()) id = search->currentPayableId();
+        payables::openPayableWindow(ctx, &main, id);
+    };
+    openers[27] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Pesquisa Contas a Pagar"
+        ui::openWindow<payables::Tfrm_contas_pagar_pesquisa>([&] { return new payables::Tfrm_contas_pagar_pesquisa(ctx, &main); });
     };
     openers[33] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Aniversariantes"
         ui::openWindow<customers::Tfrm_niver>([&] { return new customers::Tfrm_niver(ctx, &main); });

@@ -1017,6 +1017,143 @@ void demoRegistryRows(const ConnectionSettings &registry, const ConnectionSettin
     t.commit();
 }
 
+// The demo store's accounts payable: the lookups and six payables, paid,
+// open, due today, paid by cheque, one with its items equal to its total
+// and one posted as an expense of the first demo ficha.
+void demoPayables(const ConnectionSettings &registry, const ConnectionSettings &storeSettings, const QString &cnpj)
+{
+    const QDate today = QDate::currentDate();
+    Database db(registry);
+    Transaction t(db);
+    for (const char *account : {"ALUGUEL", "DESPESAS GERAIS", "VEÍCULOS"}) {
+        Query q(t, QStringLiteral("insert ignore into Contas_Conta (tcc_cnpj_empresa, tcc_decricao) values (:c, :v)"));
+        q.bind(QStringLiteral("c"), cnpj).bind(QStringLiteral("v"), QString::fromUtf8(account)).exec();
+    }
+    for (const char *category : {"DOCUMENTAÇÃO", "IMÓVEL", "OFICINA", "SERVIÇOS"}) {
+        Query q(t, QStringLiteral("insert ignore into Contas_Categoria (tcc_categoria) values (:v)"));
+        q.bind(QStringLiteral("v"), QString::fromUtf8(category)).exec();
+    }
+    for (const char *creditor : {"AUTO PEÇAS D'ÁVILA", "DESPACHANTE SÃO JOSÉ", "ENERGIA VALE DO SOL", "IMOBILIÁRIA CENTRAL",
+                                 "PNEUS PARAÍBA LTDA", "POSTO ANDRÔMEDA"}) {
+        Query q(t, QStringLiteral("insert ignore into Contas_Credor (tcc_cnpj_empresa, tcc_credor) values (:c, :v)"));
+        q.bind(QStringLiteral("c"), cnpj).bind(QStringLiteral("v"), QString::fromUtf8(creditor)).exec();
+    }
+
+    // the first demo ficha takes the parts bill as an expense
+    qint64 ficha = 0;
+    {
+        Database store(storeSettings);
+        Transaction st(store);
+        Query f(st, QStringLiteral("select TFA_ID from FICHA_AUTOMOVEL where TFA_PLACA = 'ABC1234'"));
+        f.exec();
+        if (f.next()) ficha = f.integer(QStringLiteral("TFA_ID"));
+        st.commit();
+    }
+
+    struct Installment {
+        int dueOffset;                 // days from today
+        std::int64_t cents;
+        int paidOffset;                // days from today; 1 = open
+        const char *method, *bank, *agency, *account;
+        int document;
+    };
+    struct Payable {
+        const char *account, *category, *creditor, *title;
+        int issueOffset;
+        std::int64_t cents;
+        bool posted;
+        QList<Installment> installments;
+    };
+    const QList<Payable> payables = {
+        {"ALUGUEL", "IMÓVEL", "IMOBILIÁRIA CENTRAL", "BOLETO", -40, 450000, false,
+         {{-30, 150000, -31, "CHEQUE", "341", "0912", "45120-3", 850}, {0, 150000, 1, "", "", "", "", 0},
+          {30, 150000, 1, "", "", "", "", 0}}},
+        {"VEÍCULOS", "OFICINA", "AUTO PEÇAS D'ÁVILA", "NOTA", -20, 10000, true,
+         {{-10, 3333, -10, "DINHEIRO", "", "", "", 0}, {20, 3333, 1, "", "", "", "", 0}, {50, 3334, 1, "", "", "", "", 0}}},
+        {"DESPESAS GERAIS", "SERVIÇOS", "ENERGIA VALE DO SOL", "BOLETO", -12, 38790, false, {{0, 38790, 1, "", "", "", "", 0}}},
+        {"VEÍCULOS", "DOCUMENTAÇÃO", "DESPACHANTE SÃO JOSÉ", "NOTA", -25, 18000, false,
+         {{-15, 18000, -16, "TED", "001", "3344", "9087-1", 0}}},
+        {"VEÍCULOS", "OFICINA", "PNEUS PARAÍBA LTDA", "DUPLICATA", -5, 120000, false,
+         {{25, 60000, 1, "", "", "", "", 0}, {55, 60000, 1, "", "", "", "", 0}}},
+        {"DESPESAS GERAIS", "SERVIÇOS", "POSTO ANDRÔMEDA", "CARTAO", -8, 8990, false,
+         {{-2, 8990, -2, "CARTÃO", "", "", "", 0}}},
+    };
+    for (const Payable &p : payables) {
+        Query q(t, QStringLiteral("insert into Contas_Pagar (cpg_cod_empr, cpg_conta_despesa, cpg_cod_ficha, cpg_categoria, "
+                                  "cpg_credor, cpg_data_despesa, cpg_valor_despesa, cpg_titulo, cpg_tt_pago) values (:c, :conta, "
+                                  ":ficha, :categoria, :credor, :data, :valor, :titulo, 0)"));
+        q.bind(QStringLiteral("c"), cnpj)
+            .bind(QStringLiteral("conta"), QString::fromUtf8(p.account))
+            .bind(QStringLiteral("ficha"), p.posted && ficha ? QVariant(ficha) : QVariant())
+            .bind(QStringLiteral("categoria"), QString::fromUtf8(p.category))
+            .bind(QStringLiteral("credor"), QString::fromUtf8(p.creditor))
+            .bind(QStringLiteral("data"), today.addDays(p.issueOffset))
+            .bind(QStringLiteral("valor"), Money::fromCents(p.cents))
+            .bind(QStringLiteral("titulo"), QString::fromLatin1(p.title))
+            .exec();
+        const qint64 id = t.lastInsertId();
+        for (const Installment &i : p.installments) {
+            const bool paid = i.paidOffset != 1;
+            Query pg(t, QStringLiteral("insert into Contas_Pagar_Pgto (cpp_cod_cpgto, cpp_cnpj_empresa, cpp_data_vencimento, "
+                                       "cpp_valor, cpp_data_pgto, cpp_valor_pago, cpp_tipo_pgto, cpp_banco, cpp_agencia, cpp_conta, "
+                                       "cpp_num_documento, cpp_observacao) values (:p, :c, :venc, :valor, :pgto, :pago, :tipo, "
+                                       ":banco, :agencia, :conta, :doc, :obs)"));
+            pg.bind(QStringLiteral("p"), id)
+                .bind(QStringLiteral("c"), cnpj)
+                .bind(QStringLiteral("venc"), today.addDays(i.dueOffset))
+                .bind(QStringLiteral("valor"), Money::fromCents(i.cents))
+                .bind(QStringLiteral("pgto"), paid ? QVariant(today.addDays(i.paidOffset)) : QVariant())
+                .bind(QStringLiteral("pago"), paid ? QVariant::fromValue(Money::fromCents(i.cents)) : QVariant())
+                .bind(QStringLiteral("tipo"), QString::fromUtf8(i.method))
+                .bind(QStringLiteral("banco"), QString::fromLatin1(i.bank))
+                .bind(QStringLiteral("agencia"), QString::fromLatin1(i.agency))
+                .bind(QStringLiteral("conta"), QString::fromLatin1(i.account))
+                .bind(QStringLiteral("doc"), i.document)
+                .bind(QStringLiteral("obs"), paid ? QStringLiteral("PAGO") : QString())
+                .exec();
+        }
+        Query total(t, QStringLiteral("update Contas_Pagar set cpg_tt_pago = (select coalesce(sum(cpp_valor_pago), 0) from "
+                                      "Contas_Pagar_Pgto where cpp_cod_cpgto = :id) where cpg_id = :id"));
+        total.bind(QStringLiteral("id"), id).exec();
+        if (p.posted) {
+            // the parts bill's items add up to its total
+            struct Item {
+                const char *description;
+                int quantity;
+                std::int64_t unitCents;
+            } const items[] = {{"PASTILHA DE FREIO", 2, 2500}, {"FLUIDO DE FREIO", 1, 5000}};
+            for (const Item &it : items) {
+                Query d(t, QStringLiteral("insert into Contas_Pagar_Det (cpgd_cod_cp, cpgd_quantidade, cpgd_decricao, cpgd_valor, "
+                                          "cpgd_valor_total) values (:p, :q, :d, :u, :t)"));
+                d.bind(QStringLiteral("p"), id)
+                    .bind(QStringLiteral("q"), it.quantity)
+                    .bind(QStringLiteral("d"), QString::fromUtf8(it.description))
+                    .bind(QStringLiteral("u"), Money::fromCents(it.unitCents))
+                    .bind(QStringLiteral("t"), Money::fromCents(it.unitCents * it.quantity))
+                    .exec();
+            }
+        }
+        if (p.posted && ficha) {
+            Database store(storeSettings);
+            const qint64 expense = data::nextGeneratorValue(store, QStringLiteral("DESPESA_AUTO_TDP_ID_GEN"));
+            Transaction st(store);
+            Query e(st, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_DATA, TDP_FUNCIONARIO, TDP_DESCRICAO, "
+                                       "TDP_VALOR) values (:id, :ficha, :data, 'ADMIN', :credor, :valor)"));
+            e.bind(QStringLiteral("id"), expense)
+                .bind(QStringLiteral("ficha"), ficha)
+                .bind(QStringLiteral("data"), today.addDays(p.issueOffset))
+                .bind(QStringLiteral("credor"), QString::fromUtf8(p.creditor))
+                .bind(QStringLiteral("valor"), Money::fromCents(p.cents))
+                .exec();
+            Query sum(st, QStringLiteral("update FICHA_AUTOMOVEL set TFA_TT_DESPESA = (select coalesce(sum(TDP_VALOR), 0) from "
+                                         "DESPESA_AUTO where TDP_N_FICHA = :ficha) where TFA_ID = :ficha"));
+            sum.bind(QStringLiteral("ficha"), ficha).exec();
+            st.commit();
+        }
+    }
+    t.commit();
+}
+
 } // namespace
 
 DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
@@ -1073,6 +1210,16 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
             e.bind(QStringLiteral("cnpj"), r.cnpj).exec();
             Query w(t, QStringLiteral("delete from Site_Veiculos where TAT_CNPJ_CPF = :cnpj"));
             w.bind(QStringLiteral("cnpj"), r.cnpj).exec();
+            Query items(t, QStringLiteral("delete from Contas_Pagar_Det where cpgd_cod_cp in (select cpg_id from Contas_Pagar "
+                                          "where cpg_cod_empr = :cnpj)"));
+            items.bind(QStringLiteral("cnpj"), r.cnpj).exec();
+            for (const char *sql : {"delete from Contas_Pagar_Pgto where cpp_cnpj_empresa = :cnpj",
+                                    "delete from Contas_Pagar where cpg_cod_empr = :cnpj",
+                                    "delete from Contas_Conta where tcc_cnpj_empresa = :cnpj",
+                                    "delete from Contas_Credor where tcc_cnpj_empresa = :cnpj"}) {
+                Query c(t, QString::fromLatin1(sql));
+                c.bind(QStringLiteral("cnpj"), r.cnpj).exec();
+            }
             t.commit();
         }
         addStore(registry, r.cnpj, QStringLiteral("ZOL DEMONSTRACAO LTDA"), r.storeDatabase);
@@ -1084,6 +1231,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
                 QStringLiteral("COLABORADOR"));
         publishVersion(registry, 1.52);
         demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
+        demoPayables(registry, store, r.cnpj);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

@@ -3,6 +3,7 @@
 //   zol-snapshots PATH.INI OUTPUT_FOLDER
 
 #include "app/login.h"
+#include "common/money_text.h"
 #include "common/platform.h"
 #include "app/startup.h"
 #include "app/tfrm_principal.h"
@@ -17,6 +18,12 @@
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
+#include "payables/tfrm_contas_pagar.h"
+#include "payables/tfrm_contas_pagar_baixa.h"
+#include "payables/tfrm_contas_pagar_busca_veiculo.h"
+#include "payables/tfrm_contas_pagar_det.h"
+#include "payables/tfrm_contas_pagar_pagamentos.h"
+#include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "ui/app_context.h"
 #include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_estoque_local.h"
@@ -271,6 +278,48 @@ int main(int argc, char *argv[])
         failures += !save(danfe, out, QStringLiteral("Tfrm_visualiza_danfe"));
         zol::fiscal::Tfrm_nfe_email email(ctx);
         failures += !save(email, out, QStringLiteral("Tfrm_nfe_email"));
+    }
+    // the payables: the search over the demo's months, the parts bill with
+    // its items and installments, the settlement of its first installment
+    {
+        namespace pay = zol::payables;
+        pay::Tfrm_contas_pagar_pesquisa search(ctx);
+        const QDate today = QDate::currentDate();
+        search.findChild<QLineEdit *>(QStringLiteral("edtDoDia"))->setText(today.addDays(-60).toString(QStringLiteral("dd/MM/yyyy")));
+        search.findChild<QLineEdit *>(QStringLiteral("edtAoDia"))->setText(today.addDays(60).toString(QStringLiteral("dd/MM/yyyy")));
+        search.resize(1280, 700);
+        search.show();
+        QApplication::processEvents();
+        search.search(pay::SearchMode::Period);
+        failures += !save(search, out, QStringLiteral("Tfrm_contas_pagar_pesquisa"));
+        int row = 0;
+        for (int r = 0; r < search.model()->rowCount(); ++r)
+            if (search.model()->cell(r, pay::ColFicha).size()) {
+                row = r;
+                break;
+            }
+        const qint64 payable = search.model()->cell(row, pay::ColId).toLongLong();
+        const qint64 installment = search.model()->cell(row, pay::ColIdPgto).toLongLong();
+        pay::Tfrm_contas_pagar bill(ctx);
+        bill.show();
+        bill.loadPayable(payable);
+        failures += !save(bill, out, QStringLiteral("Tfrm_contas_pagar"));
+        const zol::Money total = *zol::parseMoneyText(bill.form().total);
+        pay::Tfrm_contas_pagar_det items(ctx);
+        items.setPayable(payable, total);
+        failures += !save(items, out, QStringLiteral("Tfrm_contas_pagar_det"));
+        pay::Tfrm_contas_pagar_pagamentos installments(ctx);
+        installments.setPayable(payable, total);
+        installments.loadRow(0);
+        failures += !save(installments, out, QStringLiteral("Tfrm_contas_pagar_pagamentos"));
+        pay::Tfrm_contas_pagar_baixa settle(ctx);
+        settle.loadInstallment(installment);
+        failures += !save(settle, out, QStringLiteral("Tfrm_contas_pagar_baixa"));
+        pay::Tfrm_contas_pagar_busca_veiculo picker(ctx);
+        picker.setByModel(true);
+        picker.searchBox()->setText(QStringLiteral("C"));
+        picker.search();
+        failures += !save(picker, out, QStringLiteral("Tfrm_contas_pagar_busca_veiculo"));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

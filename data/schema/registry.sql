@@ -217,3 +217,50 @@ CREATE TABLE IF NOT EXISTS Cliente_Profissao (
   tcp_profissao VARCHAR(20) NOT NULL,
   UNIQUE KEY uk_profissao (tcp_profissao)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Accounts payable of each store: the payable (empenho), its line items and
+-- the lookup lists of its boxes. The installments are Contas_Pagar_Pgto.
+CREATE TABLE IF NOT EXISTS Contas_Pagar (
+  cpg_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  cpg_cod_empr VARCHAR(20) NOT NULL,
+  cpg_conta_despesa VARCHAR(50),
+  cpg_cod_ficha INT,
+  cpg_categoria VARCHAR(50),
+  cpg_credor VARCHAR(50),
+  cpg_data_despesa DATE,
+  cpg_valor_despesa DECIMAL(15,2),
+  cpg_titulo VARCHAR(11),
+  cpg_tt_pago DECIMAL(15,2),
+  KEY ix_cpg_empresa_data (cpg_cod_empr, cpg_data_despesa),
+  KEY ix_cpg_empresa_ficha (cpg_cod_empr, cpg_cod_ficha)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS Contas_Pagar_Det (
+  cpgd_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  cpgd_cod_cp INT NOT NULL,
+  cpgd_quantidade DECIMAL(15,2),
+  cpgd_decricao VARCHAR(100),
+  cpgd_valor DECIMAL(15,2),
+  cpgd_valor_total DECIMAL(15,2),
+  KEY ix_cpgd_conta (cpgd_cod_cp)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS Contas_Conta (
+  tcc_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tcc_cnpj_empresa VARCHAR(20) NOT NULL,
+  tcc_decricao VARCHAR(50) NOT NULL,
+  UNIQUE KEY uk_contas_conta (tcc_cnpj_empresa, tcc_decricao)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS Contas_Credor (
+  tcc_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tcc_cnpj_empresa VARCHAR(20) NOT NULL,
+  tcc_credor VARCHAR(50) NOT NULL,
+  UNIQUE KEY uk_contas_credor (tcc_cnpj_empresa, tcc_credor)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS Contas_Categoria (
+  tcc_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tcc_categoria VARCHAR(50) NOT NULL,
+  UNIQUE KEY uk_contas_categoria (tcc_categoria)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
