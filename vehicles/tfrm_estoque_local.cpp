@@ -186,7 +186,7 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
         guarded(ctx_, [&] {
             const auto due = logic_.ipvaDueDates(finalDigit_->currentText());
             if (!due) return;
-            dueDates_->setText(QStringLiteral("Vencimento: ") + *due);
+            dueDates_->setText(due->isEmpty() ? QString() : QStringLiteral("Vencimento: ") + *due);
             showList(logic_.ipvaDigitQuery(finalDigit_->currentText(), ipvaStatus_->currentText()));
         });
     });
