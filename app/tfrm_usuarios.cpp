@@ -306,11 +306,12 @@ void Tfrm_usuarios_permissoes::toggleSelected()
 
 void Tfrm_usuarios_permissoes::saveChanges()
 {
-    guarded(ctx_, [&] {
+    // a failed save keeps the toggles (and "Salvar" enabled) for another try
+    const bool saved = guarded(ctx_, [&] {
         logic_.savePermissions(id_, mask_);
         return true;
     });
-    cancelChanges();
+    if (saved) cancelChanges();
 }
 
 void Tfrm_usuarios_permissoes::cancelChanges()

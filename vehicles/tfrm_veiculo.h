@@ -29,6 +29,10 @@ public:
     Tfrm_veiculo(ui::AppContext &ctx, const QString &plate = {}, CloseHandler onClose = {}, QWidget *parent = nullptr);
 
     VehicleRecord record() const;
+    // Who is told when the window closes (the deal sheet that sent the user here).
+    void setCloseHandler(CloseHandler onClose) { onClose_ = std::move(onClose); }
+    // Whether putting this plate in the box loses nothing the user typed.
+    bool mayTakePlate(const QString &plate) const;
     bool isRegistered() const { return registered_; }
 
     // What leaving the plate box does: shows the registered vehicle, or
