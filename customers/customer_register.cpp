@@ -6,6 +6,7 @@
 #include "common/text_cleaning.h"
 #include "customers/searches.h"
 #include "common/key_filters.h"
+#include "data/row_checks.h"
 #include "data/schema_upgrade.h"
 #include "ui/app_context.h"
 
@@ -322,6 +323,7 @@ bool CustomerRegister::save(const Customer &p, Field *focus)
         else
             q.bindNull(QStringLiteral("TCL_EMPRESA_SALARIO"));
         q.exec();
+        if (exists) data::expectOneRow(q);   // deleted meanwhile: reported, nothing written
         t.commit();
         return true;
     } catch (const data::DbError &e) {

@@ -186,6 +186,11 @@ Tfrm_veiculo::Tfrm_veiculo(ui::AppContext &ctx, const QString &plate, CloseHandl
     connect(this, &QDialog::finished, this, [this] {
         if (onClose_) onClose_(record());
     });
+    // what the user types (not what a load fills in) is his work in progress
+    for (QLineEdit *e : {yearMade_, yearModel_, model_, chassis_, renavam_, ncm_, accessoryNote_})
+        connect(e, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    for (QComboBox *cb : {make_, fipeModel_, fuel_, gearbox_, colour_})
+        connect(cb, &QComboBox::activated, this, [this] { typed_ = true; });
 
     if (const auto makes = FipeCatalog(ctx_).makes()) make_->addItems(*makes);
     make_->setCurrentIndex(-1);
@@ -197,8 +202,8 @@ bool Tfrm_veiculo::mayTakePlate(const QString &plate) const
 {
     const QString shown = plate_->plate();
     if (shown.isEmpty() || shown == normalizePlate(plate)) return true;
-    // boxes typed for a new vehicle are the user's work; a registered one is stored
-    return registered_ && loadedPlate_ == shown;
+    // boxes the user typed in are his work; what a load filled in is stored or empty
+    return !typed_;
 }
 
 VehicleRecord Tfrm_veiculo::record() const
@@ -244,6 +249,7 @@ void Tfrm_veiculo::loadPlate()
     if (failed) return;
     loadedOnce_ = true;
     loadedPlate_ = plate;
+    typed_ = false;
     clearBoxes();
     registered_ = v.has_value();
     accessories_->setEnabled(registered_);

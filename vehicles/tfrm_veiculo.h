@@ -59,6 +59,7 @@ private:
     bool registered_ = false;
     QString loadedPlate_;
     bool loadedOnce_ = false;
+    bool typed_ = false;   // the user typed in a box since the plate was loaded
 
     ui::PlateEdit *plate_;
     QComboBox *make_;

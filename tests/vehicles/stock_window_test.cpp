@@ -252,7 +252,9 @@ TEST_F(StockWindows, TheRegisterAlreadyOpenHandsItsVehicleBackToTheDealSheet)
     auto *regPlate = reg->findChild<QLineEdit *>(QStringLiteral("edtPlaca"));
     regPlate->setText(QStringLiteral("XYZ-9876"));
     reg->loadPlate();
-    reg->findChild<QLineEdit *>(QStringLiteral("edtModelo"))->setText(QStringLiteral("FUSCA 1300"));
+    auto *model = reg->findChild<QLineEdit *>(QStringLiteral("edtModelo"));
+    model->setText(QStringLiteral("FUSCA 1300"));
+    emit model->textEdited(model->text());   // as the user types it
 
     StockSelection n;
     n.newFicha = true;
