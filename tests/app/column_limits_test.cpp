@@ -26,6 +26,7 @@
 #include "vehicles/tfrm_ficha_auto.h"
 #include "vehicles/tfrm_veiculo.h"
 
+#include <QtGui/QValidator>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -163,4 +164,21 @@ TEST_F(ColumnLimits, TheDealSheetWidensAnOlderStoreAndSavesLongNames)
     EXPECT_EQ(stored->transferCity, QStringLiteral("SAO BERNARDO DO CAMPO"));
     // a second opening changes nothing
     EXPECT_EQ(data::widenToStoreSchema(db, QStringLiteral("FICHA_AUTOMOVEL"), vehicles::DealSheetLogic::widenedColumns()), 0);
+}
+
+// The vehicle register's NCM box: eight digits, nothing else is taken.
+TEST_F(ColumnLimits, TheNcmBoxTakesEightDigitsOnly)
+{
+    vehicles::Tfrm_veiculo w(f.ctx);
+    auto *ncm = w.findChild<QLineEdit *>(QStringLiteral("edtNCM"));
+    ASSERT_NE(ncm, nullptr);
+    EXPECT_EQ(ncm->maxLength(), 8);
+    for (const char *typed : {"8703.23", "87O3", "8703 23"}) {
+        QString text = QLatin1String(typed);
+        int pos = 0;
+        EXPECT_EQ(ncm->validator()->validate(text, pos), QValidator::Invalid) << typed;
+    }
+    QString digits = QStringLiteral("87032310");
+    int pos = 0;
+    EXPECT_EQ(ncm->validator()->validate(digits, pos), QValidator::Acceptable);
 }

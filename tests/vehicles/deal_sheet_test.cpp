@@ -4,6 +4,7 @@
 #include "tests/app/app_fixture.h"
 #include "vehicles/costs.h"
 #include "vehicles/deal_sheet.h"
+#include "vehicles/vehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +260,14 @@ TEST_F(DealSheet, UpdatingAFichaDeletedElsewhereFails)
     EXPECT_EQ(focus, Field::Gone);
     EXPECT_EQ(f.messages.last(), QStringLiteral("Ficha não encontrada !"));
     EXPECT_FALSE(logic.load(h.id).has_value());
+}
+
+// An NCM stored with its dots (an older store's wider column) is shown and
+// carried as its eight digits.
+TEST_F(DealSheet, AnNcmWithDotsIsShownAndCarriedAsDigits)
+{
+    f.sql(*f.ctx.store, QStringLiteral("ALTER TABLE AUTOMOVEL ALTER TAT_NCM TYPE CHAR(10)"));
+    f.sql(*f.ctx.store, QStringLiteral("update AUTOMOVEL set TAT_NCM = '8703.23.10' where TAT_PLACA = 'ABC1234'"));
+    EXPECT_EQ(DealSheetLogic(f.ctx).vehicle(QStringLiteral("ABC1234"))->ncm, QStringLiteral("87032310"));
+    EXPECT_EQ(vehicles::VehicleLogic(f.ctx).load(QStringLiteral("ABC1234"))->ncm, QStringLiteral("87032310"));
 }
