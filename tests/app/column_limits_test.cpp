@@ -143,8 +143,13 @@ TEST_F(ColumnLimits, EveryBoxOfTheWindowsTakesWhatItsColumnHolds)
 TEST_F(ColumnLimits, TheDealSheetWidensAnOlderStoreAndSavesLongNames)
 {
     data::Database &db = *f.ctx.store;
-    f.sql(db, QStringLiteral("ALTER TABLE FICHA_AUTOMOVEL ALTER TFA_NOME_TRASNF TYPE VARCHAR(20)"));
-    f.sql(db, QStringLiteral("ALTER TABLE FICHA_AUTOMOVEL ALTER TFA_TUTOR TYPE VARCHAR(50)"));
+    // the columns as older stores have them (a column cannot be narrowed: made again)
+    for (const char *def : {"TFA_NOME_TRASNF VARCHAR(20)", "TFA_TUTOR VARCHAR(50)"}) {
+        const QString column = QString::fromLatin1(def).section(u' ', 0, 0);
+        f.sql(db, QStringLiteral("ALTER TABLE FICHA_AUTOMOVEL DROP ") + column);
+        f.sql(db, QStringLiteral("ALTER TABLE FICHA_AUTOMOVEL ADD ") + QLatin1String(def));
+    }
+    EXPECT_EQ(data::columnWidth(db, QStringLiteral("FICHA_AUTOMOVEL"), QStringLiteral("TFA_NOME_TRASNF")), 20);
     vehicles::StockSelection newFicha;
     newFicha.newFicha = true;
     vehicles::Tfrm_ficha_auto sheet(f.ctx, newFicha);

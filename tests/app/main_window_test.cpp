@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <csignal>
@@ -204,6 +205,7 @@ TEST_F(Shell, EndingTheProgramClosesTheParentlessWindows)
         auto *w = new app::Tfrm_principal(f.ctx);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->catchTerminationSignals();
+        QPointer<app::Tfrm_principal> main(w);
         w->show();
         w->selectIndex(c.entry);
         w->acessar();
@@ -230,7 +232,7 @@ TEST_F(Shell, EndingTheProgramClosesTheParentlessWindows)
         for (const QPointer<QWidget> &o : opened) EXPECT_TRUE(!o || !o->isVisible() || c.how == How::Sigterm || c.how == How::Sigint);
         // what a signal leaves open is freed as the program unwinds
         for (const QPointer<QWidget> &o : opened) delete o.data();
-        delete w;
+        delete main.data();   // unless closing freed it already
     }
 }
 

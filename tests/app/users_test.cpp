@@ -3,6 +3,7 @@
 #include "app/login.h"
 #include "app/main_menu.h"
 #include "app/tfrm_usuarios.h"
+#include "data/row_checks.h"
 #include "tests/app/app_fixture.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,8 @@ TEST_F(Users, OtherStoresAreInvisibleAndDeletesAreGuarded)
     EXPECT_FALSE(logic.load(other).has_value());
     EXPECT_EQ(f.messages.last(), QStringLiteral("Desculpe não consegui localizar o cadastro !"));
     EXPECT_FALSE(logic.remove(other));
-    logic.savePermissions(other, QStringLiteral("1"));
+    // another store's user is not found here: the change fails and writes nothing
+    EXPECT_THROW(logic.savePermissions(other, QStringLiteral("1")), data::RowNotFound);
     EXPECT_EQ(column(other, "tus_permissao"), QString(48, u'0'));
 
     EXPECT_FALSE(logic.remove(chefe));   // the logged-in user, and the only administrator
@@ -187,6 +189,7 @@ TEST_F(Users, TheLastActiveAdministratorIsKept)
     for (const auto &c : changes) {
         SCOPED_TRACE(c.level);
         UsersLogic::User u = *logic.load(chefe);
+        u.email = QStringLiteral("chefe@loja.com");
         u.level = QLatin1String(c.level);
         u.disabled = c.disabled;
         UsersLogic::Field focus = UsersLogic::Field::None;
@@ -198,6 +201,7 @@ TEST_F(Users, TheLastActiveAdministratorIsKept)
     }
     f.addUser(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("ADMINISTRADOR"));
     UsersLogic::User u = *logic.load(chefe);
+    u.email = QStringLiteral("chefe@loja.com");
     u.level = QStringLiteral("COLABORADOR");
     EXPECT_TRUE(logic.save(u, {}, {}));
     EXPECT_EQ(column(chefe, "tus_nivel"), QStringLiteral("2"));
@@ -205,6 +209,7 @@ TEST_F(Users, TheLastActiveAdministratorIsKept)
     // a user deleted on another workstation is not "saved"
     const qint64 gone = f.addUser(QStringLiteral("temp"), QStringLiteral("temp123"), QStringLiteral("VISITANTE"));
     UsersLogic::User t = *logic.load(gone);
+    t.email = QStringLiteral("temp@loja.com");
     f.sql(*f.ctx.registry, QStringLiteral("delete from Empresa_Usuario where tus_id = :id"), {{QStringLiteral("id"), gone}});
     EXPECT_FALSE(logic.save(t, {}, {}));
     EXPECT_EQ(f.messages.last(), QStringLiteral("Desculpe não consegui localizar o cadastro !"));
