@@ -202,11 +202,9 @@ void AuthorizationLogic::resetPressCount() { pressCount = 0; }
 
 AuthorizationLogic::Result AuthorizationLogic::authorize(const QString &userText, const QString &passwordText)
 {
-    if (pressCount >= 3) {
-        ++pressCount;
-        return Result::ClosedWithoutCheck;
-    }
-    ++pressCount;
+    // only the press made when exactly three have been counted closes
+    // unchecked; every later press checks again
+    if (pressCount++ == 3) return Result::ClosedWithoutCheck;
     std::optional<UserRow> user;
     try {
         user = findUser(*ctx_.registry, ctx_.session.companyCnpj.trimmed(), userText.trimmed(), passwordText.trimmed());

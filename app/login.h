@@ -43,7 +43,8 @@ public:
     enum class Result { Unlocked, NotAdministrator, NoSuchUser, ClosedWithoutCheck };
     explicit AuthorizationLogic(ui::AppContext &ctx) : ctx_(ctx) {}
     // One press of "Autorizar". Presses are counted for the whole run: the
-    // press made after three counted presses closes without checking.
+    // press made when three presses have been counted closes without
+    // checking; the presses after it check again.
     Result authorize(const QString &userText, const QString &passwordText);
     static void resetPressCount();   // tests
 

@@ -63,6 +63,9 @@ int main(int argc, char *argv[])
         window.raise();
         window.activateWindow();
     });
+    // after the store database is open: the embedded engine has installed
+    // its own handlers by then, and a logout's SIGTERM must end the program
+    window.catchTerminationSignals();
     window.showMaximized();
     window.refreshHeartbeat();
     zol::app::checkVersion(ctx);

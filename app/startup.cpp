@@ -62,7 +62,10 @@ bool checkVersion(ui::AppContext &ctx)
             throw data::DbError(data::DbError::Kind::Usage, QStringLiteral("atualizador não iniciado"));
         return true;
     } catch (const data::DbError &) {
-        ctx.messages->error(QStringLiteral("Erro na atualização!\n\rInforme o suporte ZOL.\n\r") + ctx.config.supportPhone);
+        // the last line names the program and the setting that points to it
+        ctx.messages->error(QStringLiteral("Erro na atualização!\n\rInforme o suporte ZOL.\n\r") + ctx.config.supportPhone +
+                            QStringLiteral("\n\rPrograma de atualização: %1 (Path.ini, [Programas] Atualizador)")
+                                .arg(ctx.config.updaterProgram));
         return true;
     }
 }

@@ -5,7 +5,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -15,6 +19,10 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace zol::app {
 
@@ -45,9 +53,19 @@ Tfrm_principal::Tfrm_principal(ui::AppContext &ctx, QWidget *parent) : QMainWind
     auto *version = new QLabel(QStringLiteral("Versão: ") + ctx_.session.versionText(), strip);
     version->setObjectName(QStringLiteral("lblVersao"));
     version->setStyleSheet(QStringLiteral("color: white;"));
+    // the close box "X": red while the mouse is over it, closes the main window
+    closeBox_ = new QLabel(QStringLiteral("X"), strip);
+    closeBox_->setObjectName(QStringLiteral("pnlFechar"));
+    closeBox_->setAlignment(Qt::AlignCenter);
+    closeBox_->setFixedSize(28, 22);
+    closeBox_->setToolTip(QStringLiteral("Fechar"));
+    closeBox_->setCursor(Qt::PointingHandCursor);
+    closeBox_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background-color: #3956A3;"));
+    closeBox_->installEventFilter(this);
     stripLayout->addWidget(caption);
     stripLayout->addStretch();
     stripLayout->addWidget(version);
+    stripLayout->addWidget(closeBox_);
     outer->addWidget(strip);
 
     auto *body = new QHBoxLayout;
@@ -113,6 +131,11 @@ Tfrm_principal::Tfrm_principal(ui::AppContext &ctx, QWidget *parent) : QMainWind
     });
     connect(recolher, &QPushButton::clicked, this, [this] {
         tree_->collapseAll();
+        // an entry hidden in a collapsed folder is no longer the one chosen:
+        // its folder is (and folders open nothing)
+        QTreeWidgetItem *item = tree_->currentItem();
+        while (item && item->parent()) item = item->parent();
+        if (item) tree_->setCurrentItem(item);
         updateAcessar();
     });
     connect(usuario_, &QPushButton::clicked, this, [this] {
@@ -248,6 +271,18 @@ void Tfrm_principal::openEntry(int index)
 
 bool Tfrm_principal::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == closeBox_) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            closeBox_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background-color: #FF0000;"));
+            break;
+        case QEvent::Leave:
+            closeBox_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background-color: #3956A3;"));
+            break;
+        case QEvent::MouseButtonRelease: close(); return true;
+        default: break;
+        }
+    }
     if (watched == tree_ && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
@@ -284,5 +319,63 @@ QString Tfrm_principal::noticeText() const { return notices_->toPlainText(); }
 QString Tfrm_principal::noticeTitleText() const { return noticeTitle_->text(); }
 
 void Tfrm_principal::refreshHeartbeat() { panels_[11]->setText(heartbeat(ctx_)); }
+
+void Tfrm_principal::closeEvent(QCloseEvent *event)
+{
+    if (!ending_) {
+        // the parentless windows (vehicle register, stock lists ...) close
+        // with the shell; one that keeps unsaved work open keeps the shell open
+        QList<QPointer<QWidget>> others;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible()) others << w;
+        for (const QPointer<QWidget> &w : others) {
+            if (w && w->isVisible() && !w->close()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    timer_->stop();
+    event->accept();
+    QMainWindow::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void Tfrm_principal::endProgram()
+{
+    ending_ = true;
+    timer_->stop();
+    // every event loop, modal dialogs' included, ends; the windows are freed
+    // as main() unwinds, and with them the open transactions (rolled back)
+    QCoreApplication::quit();
+}
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &byte, 1);
+}
+} // namespace
+
+void Tfrm_principal::catchTerminationSignals()
+{
+    if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto *notifier = new QSocketNotifier(qintptr(signalPipe[1]), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        endProgram();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
 
 } // namespace zol::app

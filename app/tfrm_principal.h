@@ -44,9 +44,21 @@ public:
     QString noticeTitleText() const;
     void refreshHeartbeat();
     ui::AppContext &context() { return ctx_; }
+    QLabel *closeBox() const { return closeBox_; }
+
+    // Ends the program as a logout or shutdown asks (SIGTERM, SIGINT):
+    // nothing is asked, open transactions roll back as the program unwinds.
+    void endProgram();
+    // Makes SIGTERM and SIGINT end the program through endProgram(). Call it
+    // after the store database was opened (the embedded engine installs
+    // handlers of its own when it loads).
+    void catchTerminationSignals();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing the main window closes every other window and ends the
+    // program; a window that refuses to close (unsaved work) keeps it open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenu();
@@ -65,7 +77,9 @@ private:
     QLabel *noticeTitle_;
     QPlainTextEdit *notices_;
     QLabel *panels_[12];
+    QLabel *closeBox_;
     QTimer *timer_;
+    bool ending_ = false;
 };
 
 } // namespace zol::app

@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 #include "ui/app_context.h"
+#include "ui/column_limits.h"
 #include "ui/guarded.h"
 
 #include <QtGui/QCloseEvent>
@@ -143,11 +144,16 @@ Tfrm_usuarios::Tfrm_usuarios(ui::AppContext &ctx, qint64 id, QWidget *parent)
     company_ = edit("edtEmpresa");
     company_->setReadOnly(true);
     name_ = edit("edtUsuario");
+    ui::limitToColumn(name_, data::SchemaKind::Registry, QStringLiteral("Empresa_Usuario"), QStringLiteral("tus_nome"));
     email_ = edit("edtEmail");
+    ui::limitToColumn(email_, data::SchemaKind::Registry, QStringLiteral("Empresa_Usuario"), QStringLiteral("tus_email"));
+    // the password is stored as its hash: the boxes write no text of their own
     password_ = edit("edtSenha");
     password_->setEchoMode(QLineEdit::Password);
+    ui::noTextColumn(password_);
     confirmation_ = edit("edtConfirmaSenha");
     confirmation_->setEchoMode(QLineEdit::Password);
+    ui::noTextColumn(confirmation_);
     level_ = new QComboBox(content());
     level_->setObjectName(QStringLiteral("cbTipoUsuario"));
     level_->addItems({QString(), QStringLiteral("ADMINISTRADOR"), QStringLiteral("COLABORADOR"), QStringLiteral("VISITANTE")});
@@ -306,11 +312,12 @@ void Tfrm_usuarios_permissoes::toggleSelected()
 
 void Tfrm_usuarios_permissoes::saveChanges()
 {
-    guarded(ctx_, [&] {
+    // a failed save keeps the toggles (and "Salvar" enabled) for another try
+    const bool saved = guarded(ctx_, [&] {
         logic_.savePermissions(id_, mask_);
         return true;
     });
-    cancelChanges();
+    if (saved) cancelChanges();
 }
 
 void Tfrm_usuarios_permissoes::cancelChanges()

@@ -3,6 +3,7 @@
 #include "app/login.h"
 #include "app/main_menu.h"
 #include "data/password.h"
+#include "data/row_checks.h"
 #include "ui/app_context.h"
 
 namespace zol::app {
@@ -106,6 +107,26 @@ bool UsersLogic::save(User &user, const QString &password, const QString &confir
         user.id = t.lastInsertId();
         user.cnpj = cnpj;
     } else {
+        // the store keeps at least one active administrator: the last one
+        // cannot be demoted or disabled (nor deleted, see remove)
+        Query admins(t, QStringLiteral("SELECT tus_nivel, tus_ativo, (SELECT count(*) FROM Empresa_Usuario a WHERE "
+                                       "a.tus_cnpj_empresa = :tus_cnpj_empresa AND a.tus_nivel = 1 AND a.tus_ativo = 'S' AND "
+                                       "a.tus_id <> :tus_id) AS others FROM Empresa_Usuario WHERE tus_id = :tus_id AND "
+                                       "tus_cnpj_empresa = :tus_cnpj_empresa"),
+                     QStringLiteral("administradores da loja"));
+        admins.bind(QStringLiteral("tus_id"), user.id).bind(QStringLiteral("tus_cnpj_empresa"), cnpj).exec();
+        if (!admins.next()) {
+            ctx_.messages->info(QStringLiteral("Desculpe não consegui localizar o cadastro !"));
+            return false;
+        }
+        const bool wasActiveAdmin = admins.integer(QStringLiteral("tus_nivel")) == 1 &&
+                                    admins.text(QStringLiteral("tus_ativo")) == QLatin1String("S");
+        const bool staysActiveAdmin = level == 1 && !user.disabled;
+        if (wasActiveAdmin && !staysActiveAdmin && admins.integer(QStringLiteral("others")) == 0) {
+            ctx_.messages->warning(QStringLiteral("Não é possível rebaixar ou desativar o único administrador da loja !"));
+            if (focus) *focus = Field::Level;
+            return false;
+        }
         const bool newPassword = !password.isEmpty();
         Query q(t, QStringLiteral("UPDATE Empresa_Usuario SET tus_nome = :tus_nome, tus_email = :tus_email, %1tus_nivel = :tus_nivel, "
                                   "tus_ativo = :tus_ativo, tus_permissao = :tus_permissao WHERE tus_id = :tus_id AND "
@@ -121,6 +142,12 @@ bool UsersLogic::save(User &user, const QString &password, const QString &confir
             .bind(QStringLiteral("tus_cnpj_empresa"), cnpj);
         if (newPassword) q.bind(QStringLiteral("tus_senha"), data::hashPassword(password.trimmed()));
         q.exec();
+        try {
+            data::expectOneRow(q);
+        } catch (const data::RowNotFound &) {
+            ctx_.messages->info(QStringLiteral("Desculpe não consegui localizar o cadastro !"));
+            return false;
+        }
     }
     t.commit();
     return true;
@@ -157,6 +184,12 @@ bool UsersLogic::remove(qint64 id)
     Query del(d, QStringLiteral("DELETE FROM Empresa_Usuario WHERE tus_id = :tus_id AND tus_cnpj_empresa = :tus_cnpj_empresa"),
               QStringLiteral("exclusão de usuário"));
     del.bind(QStringLiteral("tus_id"), id).bind(QStringLiteral("tus_cnpj_empresa"), cnpj).exec();
+    try {
+        data::expectOneRow(del);
+    } catch (const data::RowNotFound &) {
+        ctx_.messages->info(QStringLiteral("Desculpe não consegui localizar o cadastro !"));
+        return false;
+    }
     d.commit();
     return true;
 }
@@ -183,6 +216,7 @@ void UsersLogic::savePermissions(qint64 id, const QString &mask)
         .bind(QStringLiteral("ptus_id"), id)
         .bind(QStringLiteral("tus_cnpj_empresa"), ctx_.session.companyCnpj)
         .exec();
+    data::expectOneRow(q);   // a user deleted meanwhile: the editor keeps the toggles and says so
     t.commit();
 }
 

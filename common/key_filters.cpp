@@ -71,4 +71,14 @@ void amountKeyFilter(KeyStroke stroke, QChar &key, EditText &edit)
     edit.cursor = edit.text.size();
 }
 
+std::optional<QDate> parseTypedDate(QStringView text)
+{
+    const QString t = text.trimmed().toString();
+    if (t.isEmpty()) return QDate();
+    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
 } // namespace zol

@@ -5,7 +5,10 @@
 // drop it.
 
 #include <QtCore/QChar>
+#include <QtCore/QDate>
 #include <QtCore/QString>
+
+#include <optional>
 
 namespace zol {
 
@@ -24,6 +27,12 @@ struct EditText {
 // after the day and the month; a digit typed into a full date starts a new
 // one.
 void dateKeyFilter(QChar &key, EditText &edit);
+
+// What a date box holds, read back: an empty (or blank) text is no date
+// (a null QDate); "dd/mm/yyyy" (also "d/m/yyyy") naming a real day is that
+// day; anything else (half typed, 31/02/2026) is nullopt, which the window
+// reports instead of writing a null over the stored date.
+std::optional<QDate> parseTypedDate(QStringView text);
 
 // Times "hh:mm", the same way.
 void timeKeyFilter(QChar &key, EditText &edit);

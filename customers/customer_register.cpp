@@ -5,10 +5,14 @@
 #include "common/money_text.h"
 #include "common/text_cleaning.h"
 #include "customers/searches.h"
+#include "common/key_filters.h"
+#include "data/row_checks.h"
 #include "data/schema_upgrade.h"
 #include "ui/app_context.h"
 
 #include <QtCore/QDate>
+
+#include <functional>
 
 namespace zol::customers {
 
@@ -18,55 +22,55 @@ using data::Transaction;
 const std::vector<TextColumn> &customerTextColumns()
 {
     static const std::vector<TextColumn> columns = {
-        {"TCT_CLAS_CLI", &Customer::classification, 20},
-        {"TCL_TIPO_CAD", &Customer::recordKind, 30},
-        {"TCL_NOME", &Customer::name, 100},
-        {"TCL_NOME_FANTASIA", &Customer::tradeName, 30},
-        {"TCL_DOC_ESTRANGEIRO", &Customer::foreignDocument, 30},
-        {"TCL_CEP", &Customer::cep, 8},
-        {"TCL_LOGRADOURO", &Customer::street, 100},
-        {"TCL_COMPLEMENTO", &Customer::complement, 100},
-        {"TCL_BAIRRO", &Customer::district, 100},
-        {"TCL_CIDADE", &Customer::city, 100},
-        {"TCL_UF", &Customer::state, 2},
-        {"TCL_COD_UF", &Customer::stateCode, 2},
-        {"TCL_IBGE", &Customer::ibge, 7},
-        {"TCL_FONE1", &Customer::phone1, 15},
-        {"TCL_FONE2", &Customer::phone2, 15},
-        {"TCL_FONE3", &Customer::phone3, 15},
-        {"TCL_DESCFONEA", &Customer::phoneNote1, 20},
-        {"TCL_DESCFONEB", &Customer::phoneNote2, 20},
-        {"TCL_DESCFONEC", &Customer::phoneNote3, 20},
-        {"TCL_RADIO", &Customer::radio, 11},
-        {"TCL_CONTATO", &Customer::contact, 50},
-        {"TCL_EMAIL", &Customer::email, 50},
-        {"TCL_WEBSITE", &Customer::website, 50},
-        {"TCL_ORIGEM", &Customer::origin, 20},
-        {"TCL_OBSERVACAO", &Customer::notes, 1000},
-        {"TCL_CNH", &Customer::cnh, 11},
-        {"TCL_NATURALIDADE", &Customer::birthplace, 50},
-        {"TCL_MAE", &Customer::mother, 50},
-        {"TCL_PAI", &Customer::father, 50},
-        {"TCL_REF_NOME_A", &Customer::referenceNameA, 50},
-        {"TCL_REF_NOME_B", &Customer::referenceNameB, 50},
-        {"TCL_REF_FONE_A", &Customer::referencePhoneA, 15},
-        {"TCL_REF_FONE_B", &Customer::referencePhoneB, 15},
-        {"TCL_BANCO_A", &Customer::bankA, 20},
-        {"TCL_BANCO_B", &Customer::bankB, 20},
-        {"TCL_BANCO_NUM_A", &Customer::bankNumberA, 4},
-        {"TCL_BANCO_NUM_B", &Customer::bankNumberB, 4},
-        {"TCL_BANCO_AGENCIA_A", &Customer::branchA, 20},
-        {"TCL_BANCO_AGENCIA_B", &Customer::branchB, 20},
-        {"TCL_BANCO_CONTA_A", &Customer::accountA, 20},
-        {"TCL_BANCO_CONTA_B", &Customer::accountB, 20},
-        {"TCL_PROFISSAO", &Customer::profession, 20},
-        {"TCL_EMPRESA", &Customer::employer, 50},
-        {"TCL_EMPRESA_FONE", &Customer::employerPhone, 15},
-        {"TCL_EMPRESA_CARGO", &Customer::jobTitle, 20},
-        {"TCL_EMPRESA_END", &Customer::employerAddress, 50},
-        {"TCL_EMPRESA_CIDADE", &Customer::employerCity, 50},
-        {"TCL_EMPRESA_UF", &Customer::employerState, 2},
-        {"TCL_EMPRESA_TEMPO", &Customer::jobTime, 20},
+        {"TCT_CLAS_CLI", &Customer::classification},
+        {"TCL_TIPO_CAD", &Customer::recordKind},
+        {"TCL_NOME", &Customer::name},
+        {"TCL_NOME_FANTASIA", &Customer::tradeName},
+        {"TCL_DOC_ESTRANGEIRO", &Customer::foreignDocument},
+        {"TCL_CEP", &Customer::cep},
+        {"TCL_LOGRADOURO", &Customer::street},
+        {"TCL_COMPLEMENTO", &Customer::complement},
+        {"TCL_BAIRRO", &Customer::district},
+        {"TCL_CIDADE", &Customer::city},
+        {"TCL_UF", &Customer::state},
+        {"TCL_COD_UF", &Customer::stateCode},
+        {"TCL_IBGE", &Customer::ibge},
+        {"TCL_FONE1", &Customer::phone1},
+        {"TCL_FONE2", &Customer::phone2},
+        {"TCL_FONE3", &Customer::phone3},
+        {"TCL_DESCFONEA", &Customer::phoneNote1},
+        {"TCL_DESCFONEB", &Customer::phoneNote2},
+        {"TCL_DESCFONEC", &Customer::phoneNote3},
+        {"TCL_RADIO", &Customer::radio},
+        {"TCL_CONTATO", &Customer::contact},
+        {"TCL_EMAIL", &Customer::email},
+        {"TCL_WEBSITE", &Customer::website},
+        {"TCL_ORIGEM", &Customer::origin},
+        {"TCL_OBSERVACAO", &Customer::notes},
+        {"TCL_CNH", &Customer::cnh},
+        {"TCL_NATURALIDADE", &Customer::birthplace},
+        {"TCL_MAE", &Customer::mother},
+        {"TCL_PAI", &Customer::father},
+        {"TCL_REF_NOME_A", &Customer::referenceNameA},
+        {"TCL_REF_NOME_B", &Customer::referenceNameB},
+        {"TCL_REF_FONE_A", &Customer::referencePhoneA},
+        {"TCL_REF_FONE_B", &Customer::referencePhoneB},
+        {"TCL_BANCO_A", &Customer::bankA},
+        {"TCL_BANCO_B", &Customer::bankB},
+        {"TCL_BANCO_NUM_A", &Customer::bankNumberA},
+        {"TCL_BANCO_NUM_B", &Customer::bankNumberB},
+        {"TCL_BANCO_AGENCIA_A", &Customer::branchA},
+        {"TCL_BANCO_AGENCIA_B", &Customer::branchB},
+        {"TCL_BANCO_CONTA_A", &Customer::accountA},
+        {"TCL_BANCO_CONTA_B", &Customer::accountB},
+        {"TCL_PROFISSAO", &Customer::profession},
+        {"TCL_EMPRESA", &Customer::employer},
+        {"TCL_EMPRESA_FONE", &Customer::employerPhone},
+        {"TCL_EMPRESA_CARGO", &Customer::jobTitle},
+        {"TCL_EMPRESA_END", &Customer::employerAddress},
+        {"TCL_EMPRESA_CIDADE", &Customer::employerCity},
+        {"TCL_EMPRESA_UF", &Customer::employerState},
+        {"TCL_EMPRESA_TEMPO", &Customer::jobTime},
     };
     return columns;
 }
@@ -90,16 +94,6 @@ namespace {
 
 const QString kUpgradeError = QStringLiteral("Erro ao atualizar a tabela de cadastro de cliente, informe o suporte do ZOL!");
 
-// The birth date as typed: empty, or a real day written "dd/mm/yyyy".
-std::optional<QDate> typedDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return QDate();
-    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
 
 // What the CEP search writes into the page: removeAccents, and then no accent
 // at all, since that function leaves a few letters (ê, î, û ...) as they are.
@@ -122,43 +116,57 @@ CustomerRegister::CustomerRegister(ui::AppContext &ctx) : ctx_(ctx) {}
 bool CustomerRegister::upgradeTable()
 {
     data::Database &db = *ctx_.store;
-    // every change is committed as soon as it is made
-    try {
+    // Each step runs in its own handler: a failure of one is reported and
+    // the next still runs. Every change is committed as soon as it is made.
+    auto step = [&](const std::function<void()> &change) {
+        try {
+            change();
+        } catch (const data::DbError &) {
+            db.close();
+            ctx_.messages->error(kUpgradeError);
+        }
+    };
+    step([&] {
         data::addColumnsIfMissing(db, QStringLiteral("CLIENTE"), QStringLiteral("TCL_TIPO_CAD"),
                                   {QStringLiteral("TCL_TIPO_CAD VARCHAR (30)"), QStringLiteral("TCL_ULTIMA_ATUAL DATE"),
                                    QStringLiteral("TCL_DOC_ESTRANGEIRO VARCHAR (30)"),
                                    QStringLiteral("TCL_NOME_FANTASIA VARCHAR (30)"), QStringLiteral("TCL_WEBSITE VARCHAR (50)")});
-        for (const char *phone : {"TCL_FONE1", "TCL_FONE2", "TCL_FONE3"})
-            data::widenVarchar(db, QStringLiteral("CLIENTE"), QLatin1String(phone), 15);
+    });
+    // phones as wide as the schema holds them (a country code needs 16 characters)
+    step([&] {
+        data::widenToStoreSchema(db, QStringLiteral("CLIENTE"),
+                                 {QStringLiteral("TCL_FONE1"), QStringLiteral("TCL_FONE2"), QStringLiteral("TCL_FONE3")});
+    });
+    step([&] {
         data::addColumnsIfMissing(db, QStringLiteral("CLIENTE"), QStringLiteral("TCL_DESCFONEA"),
                                   {QStringLiteral("TCL_DESCFONEA VARCHAR (20)"), QStringLiteral("TCL_DESCFONEB VARCHAR (20)"),
                                    QStringLiteral("TCL_DESCFONEC VARCHAR (20)")});
-    } catch (const data::DbError &) {
-        ctx_.messages->error(kUpgradeError);
-    }
-    try {
-        const bool added = data::addColumnsIfMissing(
+    });
+    bool added = false;
+    step([&] {
+        added = data::addColumnsIfMissing(
             db, QStringLiteral("CLIENTE"), QStringLiteral("TCL_CNH"),
             {QStringLiteral("TCL_CNH VARCHAR(11)"), QStringLiteral("TCL_NATURALIDADE VARCHAR(50)"), QStringLiteral("TCL_MAE VARCHAR(50)"),
              QStringLiteral("TCL_PAI VARCHAR(50)"), QStringLiteral("TCL_REF_NOME_A VARCHAR(50)"),
-             QStringLiteral("TCL_REF_NOME_B VARCHAR(50)"), QStringLiteral("TCL_REF_FONE_A VARCHAR(15)"),
-             QStringLiteral("TCL_REF_FONE_B VARCHAR(15)"), QStringLiteral("TCL_BANCO_A VARCHAR(20)"),
+             QStringLiteral("TCL_REF_NOME_B VARCHAR(50)"), QStringLiteral("TCL_REF_FONE_A VARCHAR(20)"),
+             QStringLiteral("TCL_REF_FONE_B VARCHAR(20)"), QStringLiteral("TCL_BANCO_A VARCHAR(20)"),
              QStringLiteral("TCL_BANCO_B VARCHAR(20)"), QStringLiteral("TCL_BANCO_NUM_A VARCHAR(4)"),
              QStringLiteral("TCL_BANCO_NUM_B VARCHAR(4)"), QStringLiteral("TCL_BANCO_AGENCIA_A VARCHAR(20)"),
              QStringLiteral("TCL_BANCO_AGENCIA_B VARCHAR(20)"), QStringLiteral("TCL_BANCO_CONTA_A VARCHAR(20)"),
              QStringLiteral("TCL_BANCO_CONTA_B VARCHAR(20)"), QStringLiteral("TCL_PROFISSAO VARCHAR(20)"),
-             QStringLiteral("TCL_EMPRESA VARCHAR(50)"), QStringLiteral("TCL_EMPRESA_FONE VARCHAR(15)"),
+             QStringLiteral("TCL_EMPRESA VARCHAR(50)"), QStringLiteral("TCL_EMPRESA_FONE VARCHAR(20)"),
              QStringLiteral("TCL_EMPRESA_CARGO VARCHAR(20)"), QStringLiteral("TCL_EMPRESA_END VARCHAR(50)"),
              QStringLiteral("TCL_EMPRESA_CIDADE VARCHAR(50)"), QStringLiteral("TCL_EMPRESA_UF CHAR(2)"),
              QStringLiteral("TCL_EMPRESA_TEMPO VARCHAR(20)"), QStringLiteral("TCL_EMPRESA_SALARIO NUMERIC(15, 2)")});
-        if (!added) return false;
-        ctx_.messages->info(QStringLiteral("A tabela cadastro de cliente foi atualizada com sucesso ! \n"
-                                           "Para completar a atulização esta janela será fecha, por gentileza reabra e continue !"));
-        return true;
-    } catch (const data::DbError &) {
-        ctx_.messages->error(kUpgradeError);
-        return false;
-    }
+        // the phones of stores upgraded before they were widened
+        if (!added)
+            data::widenToStoreSchema(db, QStringLiteral("CLIENTE"),
+                                     {QStringLiteral("TCL_REF_FONE_A"), QStringLiteral("TCL_REF_FONE_B"), QStringLiteral("TCL_EMPRESA_FONE")});
+    });
+    if (!added) return false;
+    ctx_.messages->info(QStringLiteral("A tabela cadastro de cliente foi atualizada com sucesso ! \n\r"
+                                       "Para completar a atulização esta janela será fecha, por gentileza reabra e continue !"));
+    return true;
 }
 
 bool CustomerRegister::customerExists(const QString &document)
@@ -264,7 +272,7 @@ bool CustomerRegister::validate(const Customer &p, Field *focus)
     bool numberOk = false;
     p.number.trimmed().toShort(&numberOk);
     if (!numberOk) return fail(QStringLiteral("O número deve ser um número inteiro, favor corrigir !"), Field::Number);
-    if (!typedDate(p.birthDate)) return fail(QStringLiteral("Data de nascimento inválida, favor corrigir !"), Field::BirthDate);
+    if (!parseTypedDate(p.birthDate)) return fail(QStringLiteral("Data de nascimento inválida, favor corrigir !"), Field::BirthDate);
     if (!empty(p.salary) && !parseMoneyText(p.salary)) return fail(QStringLiteral("Salário inválido, favor corrigir !"), Field::Salary);
     return true;
 }
@@ -273,7 +281,7 @@ bool CustomerRegister::save(const Customer &p, Field *focus)
 {
     if (!validate(p, focus)) return false;
     const QString document = p.document();
-    const QDate birth = *typedDate(p.birthDate);
+    const QDate birth = *parseTypedDate(p.birthDate);
     const std::optional<Money> salary = p.salary.trimmed().isEmpty() ? std::optional<Money>() : parseMoneyText(p.salary);
 
     QStringList columns;
@@ -315,6 +323,7 @@ bool CustomerRegister::save(const Customer &p, Field *focus)
         else
             q.bindNull(QStringLiteral("TCL_EMPRESA_SALARIO"));
         q.exec();
+        if (exists) data::expectOneRow(q);   // deleted meanwhile: reported, nothing written
         t.commit();
         return true;
     } catch (const data::DbError &e) {

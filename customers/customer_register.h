@@ -67,12 +67,11 @@ struct Customer {
 // first phone, as the columns of its invoice record.
 QVariantMap invoiceRecipientColumns(const Customer &page);
 
-// The CLIENTE text columns that hold a box's trimmed text as it is, with the
-// number of characters each holds (the boxes take no more).
+// The CLIENTE text columns that hold a box's trimmed text as it is (each
+// box takes no more than the schema's width of its column).
 struct TextColumn {
     const char *column;
     QString Customer::*member;
-    int width;
 };
 const std::vector<TextColumn> &customerTextColumns();
 

@@ -1,4 +1,5 @@
 #include "customers/tfrm_busca_cliente.h"
+#include "ui/column_limits.h"
 
 #include "ui/app_context.h"
 #include "ui/grid.h"
@@ -31,6 +32,7 @@ Tfrm_busca_cliente::Tfrm_busca_cliente(ui::AppContext &ctx, std::function<void(c
     layout->addLayout(by);
     auto *line = new QHBoxLayout;
     text_ = new ui::UpperCaseEdit(content());
+    ui::noTextColumn(text_);   // a search box
     text_->setObjectName(QStringLiteral("edtBusca"));
     auto *find = new QPushButton(QStringLiteral("Buscar"), content());
     find->setObjectName(QStringLiteral("sbBuscar"));

@@ -6,6 +6,7 @@
 #include "customers/tfrm_cidade.h"
 #include "customers/tfrm_cliente_profissao.h"
 #include "ui/app_context.h"
+#include "ui/column_limits.h"
 #include "ui/enter_as_tab.h"
 #include "ui/input_edits.h"
 #include "ui/key_filters.h"
@@ -38,11 +39,11 @@ public:
     }
 };
 
-int widthOf(QString Customer::*member)
+const char *columnOf(QString Customer::*member)
 {
     for (const TextColumn &c : customerTextColumns())
-        if (c.member == member) return c.width;
-    return 100;
+        if (c.member == member) return c.column;
+    return nullptr;
 }
 
 QString digitsOf(const QLineEdit *edit)
@@ -86,7 +87,12 @@ const QStringList kOrigins = {QStringLiteral("AMIGO"),       QStringLiteral("COR
 QLineEdit *Tfrm_cadastro_cliente::addBox(QString Customer::*member, QLineEdit *edit, const char *objectName, bool digits)
 {
     edit->setObjectName(QLatin1String(objectName));
-    if (!digits) edit->setMaxLength(widthOf(member));
+    // the box takes what its column holds, as the schema declares it; the
+    // number, dates and salary write no text column (masked boxes: the mask)
+    if (!digits) {
+        if (const char *column = columnOf(member)) ui::limitToStoreColumn(edit, QStringLiteral("CLIENTE"), QLatin1String(column));
+        else ui::noTextColumn(edit);
+    }
     boxes_.push_back(Box{member, edit, digits});
     return edit;
 }
@@ -138,7 +144,6 @@ Tfrm_cadastro_cliente::Tfrm_cadastro_cliente(ui::AppContext &ctx, CustomerRegist
     };
     auto phone = [&](QString Customer::*member, const char *name) {
         auto *e = addBox(member, new ui::PhoneEdit(pageWidget), name);
-        e->setMaxLength(15);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9()+\\- .]*")), e));
         return e;
     };
@@ -184,7 +189,7 @@ Tfrm_cadastro_cliente::Tfrm_cadastro_cliente(ui::AppContext &ctx, CustomerRegist
     cpf_ = addBox(&Customer::cpf, new QLineEdit(pageWidget), "edtCPF", true);
     cpf_->setInputMask(QStringLiteral("000.000.000-00;_"));
     rg_ = upper(&Customer::rg, "edtRG");
-    rg_->setMaxLength(12);
+    ui::limitToStoreColumn(rg_, QStringLiteral("CLIENTE"), QStringLiteral("TCL_RG_IE"));
     cnpj_ = addBox(&Customer::cnpj, new QLineEdit(pageWidget), "edtCNPJ", true);
     cnpj_->setInputMask(QStringLiteral("00.000.000/0000-00;_"));
     ie_ = addBox(&Customer::ie, new QLineEdit(pageWidget), "edtIE", true);
@@ -326,14 +331,7 @@ Tfrm_cadastro_cliente::Tfrm_cadastro_cliente(ui::AppContext &ctx, CustomerRegist
     notes_->setObjectName(QStringLiteral("memoObservacao"));
     notes_->setFixedHeight(70);
     place(g, 1, 0, QStringLiteral("Observações"), notes_, 6);
-    // the notes column holds 1000 characters
-    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = notes_->toPlainText();
-        if (text.size() > 1000) {
-            notes_->setPlainText(text.left(1000));
-            notes_->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitToStoreColumn(notes_, QStringLiteral("CLIENTE"), QStringLiteral("TCL_OBSERVACAO"));
     page->addStretch();
 
     connect(personType_, &QComboBox::activated, this, [this] { applyPersonType(true); });

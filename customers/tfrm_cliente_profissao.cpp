@@ -1,4 +1,5 @@
 #include "customers/tfrm_cliente_profissao.h"
+#include "ui/column_limits.h"
 
 #include "customers/searches.h"
 #include "ui/app_context.h"
@@ -19,6 +20,7 @@ Tfrm_cliente_profissao::Tfrm_cliente_profissao(ui::AppContext &ctx, std::functio
     auto *layout = new QVBoxLayout(content());
     layout->addWidget(new QLabel(QStringLiteral("Profissão"), content()));
     text_ = new ui::UpperCaseEdit(content());
+    ui::noTextColumn(text_);   // a search box
     text_->setObjectName(QStringLiteral("edtBusca"));
     text_->setMaxLength(20);
     layout->addWidget(text_);

@@ -1,4 +1,5 @@
 #include "customers/tfrm_niver.h"
+#include "ui/column_limits.h"
 
 #include "customers/trel_aniversariantes.h"
 #include "ui/app_context.h"
@@ -21,6 +22,7 @@ QLineEdit *dayBox(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
+    ui::noTextColumn(e);   // a day of the month to search by
     e->setMaxLength(2);
     e->setFixedWidth(36);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));

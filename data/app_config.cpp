@@ -78,6 +78,8 @@ std::optional<AppConfig> AppConfig::loadFile(const QString &iniPath, QString *er
     seconds("TempoConexao", c.nfeConnectTimeoutSeconds);
     seconds("TempoLimite", c.nfeTimeoutSeconds);
     get("Programas", "Atualizador", c.updaterProgram);
+    // the updater is installed beside the program unless the setting says otherwise
+    if (c.updaterProgram.trimmed().isEmpty()) c.updaterProgram = QDir(c.programFolder).filePath(QStringLiteral("atualizar_zol"));
     get("Programas", "Manutencao", c.maintenanceProgram);
     get("Arquivos", "Pasta", c.filesFolder);
     return c;

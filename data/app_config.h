@@ -20,7 +20,7 @@
 //                               SVCAN_Producao [], SVCAN_Homologacao []  base
 //                               addresses replacing the built-in ones;
 //                               TempoConexao [15], TempoLimite [60]  seconds
-// [Programas]   Atualizador [], Manutencao []   absolute paths
+// [Programas]   Atualizador [program folder/atualizar_zol], Manutencao []   absolute paths
 // [Arquivos]    Pasta []        where the program writes files; empty means
 //                               the program folder when writable, otherwise
 //                               the user's data folder

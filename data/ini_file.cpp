@@ -12,6 +12,14 @@ QString keyOf(const QString &section, const QString &key)
 {
     return section.trimmed().toUpper() + u'\n' + key.trimmed().toUpper();
 }
+// "value   ; remark": a ";" that follows a blank starts a remark, as people
+// write them in examples; a ";" inside a value (a password "a;b") stays.
+QStringView withoutInlineComment(QStringView value)
+{
+    for (qsizetype i = 1; i < value.size(); ++i)
+        if (value[i] == u';' && value[i - 1].isSpace()) return value.left(i);
+    return value;
+}
 } // namespace
 
 bool IniFile::load(const QString &path)
@@ -44,7 +52,7 @@ void IniFile::parse(const QByteArray &content)
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0) continue;
         const QString k = keyOf(section, line.left(eq).toString());
-        if (!values_.contains(k)) values_.insert(k, line.mid(eq + 1).trimmed().toString());
+        if (!values_.contains(k)) values_.insert(k, withoutInlineComment(line.mid(eq + 1)).trimmed().toString());
     }
 }
 

@@ -16,7 +16,8 @@ namespace {
 bool isConnectionLossCode(unsigned code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONNECTION_ERROR ||
-           code == CR_CONN_HOST_ERROR || code == 1927 /* ER_CONNECTION_KILLED */;
+           code == CR_CONN_HOST_ERROR || code == 1927 /* ER_CONNECTION_KILLED */ ||
+           code == 4031 /* ER_CLIENT_INTERACTION_TIMEOUT: dropped by the server's idle timeout */;
 }
 
 class MyConnection;
@@ -34,6 +35,7 @@ public:
 private:
     MyConnection *conn_;
     bool active_ = true;
+    bool used_ = false;   // a statement was prepared in this transaction
 };
 
 class MyConnection final : public ConnectionImpl {
@@ -430,7 +432,22 @@ void MyTransaction::rollback()
 
 std::unique_ptr<QueryImpl> MyTransaction::prepare(const ParsedSql &sql, const QString &statementName)
 {
-    return std::make_unique<MyQuery>(this, sql, statementName);
+    if (used_) return std::make_unique<MyQuery>(this, sql, statementName);
+    // The server drops a connection left idle past its wait_timeout; the
+    // first statement of a transaction is where that shows. Nothing has run
+    // in the transaction yet, so reconnecting once and preparing again loses
+    // nothing; a second failure is reported.
+    try {
+        auto q = std::make_unique<MyQuery>(this, sql, statementName);
+        used_ = true;
+        return q;
+    } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::Connection) throw;
+    }
+    conn_->open();
+    auto q = std::make_unique<MyQuery>(this, sql, statementName);
+    used_ = true;
+    return q;
 }
 
 } // namespace

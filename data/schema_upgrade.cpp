@@ -1,5 +1,9 @@
 #include "data/schema_upgrade.h"
 
+#include "data/schema_columns.h"
+
+#include <QtCore/QHash>
+
 #include "data/database.h"
 
 #include <QtCore/QRegularExpression>
@@ -81,6 +85,30 @@ bool widenVarchar(Database &db, const QString &table, const QString &column, int
     db.execute(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE VARCHAR(%3)").arg(table.toUpper(), column.toUpper()).arg(length),
                QStringLiteral("atualização da tabela ") + table.toUpper());
     return true;
+}
+
+int widenToStoreSchema(Database &db, const QString &table, const QStringList &columns)
+{
+    requireIdentifier(table);
+    QHash<QString, int> stored;
+    {
+        Transaction t(db);
+        Query q(t,
+                QStringLiteral("select trim(rf.rdb$field_name) as COLUNA, coalesce(f.rdb$character_length, f.rdb$field_length) "
+                               "as TAMANHO from rdb$relation_fields rf join rdb$fields f on rf.rdb$field_source = "
+                               "f.rdb$field_name where rf.rdb$relation_name = :tabela"),
+                QStringLiteral("larguras da tabela"));
+        q.bind(QStringLiteral("tabela"), table.toUpper()).exec();
+        while (q.next()) stored.insert(q.text(QStringLiteral("COLUNA")).trimmed().toUpper(), int(q.integer(QStringLiteral("TAMANHO"))));
+        t.commit();
+    }
+    int changed = 0;
+    for (const QString &column : columns) {
+        const int wanted = schemaColumnWidth(SchemaKind::Store, table, column);
+        const int width = stored.value(column.toUpper(), 0);
+        if (wanted > 0 && width > 0 && width < wanted && widenVarchar(db, table, column, wanted)) ++changed;
+    }
+    return changed;
 }
 
 } // namespace zol::data

@@ -26,4 +26,10 @@ bool addColumnsIfMissing(Database &db, const QString &table, const QString &mark
 // when it changed the column.
 bool widenVarchar(Database &db, const QString &table, const QString &column, int length);
 
+// Widens each of the given VARCHAR columns of a store table that an older
+// database holds narrower than the schema compiled into the program declares
+// (one read of the table's widths, then widenVarchar where needed). Columns
+// the table lacks are left to their own upgrade. Returns how many changed.
+int widenToStoreSchema(Database &db, const QString &table, const QStringList &columns);
+
 } // namespace zol::data

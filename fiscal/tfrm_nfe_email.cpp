@@ -1,4 +1,5 @@
 #include "fiscal/tfrm_nfe_email.h"
+#include "ui/column_limits.h"
 
 #include "nfe/nfe_util.h"
 #include "ui/app_context.h"
@@ -24,6 +25,7 @@ QLineEdit *edit(QWidget *parent, const char *name, bool readOnly)
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(readOnly);
+    ui::noTextColumn(e);   // the message to send: nothing of it is stored
     return e;
 }
 

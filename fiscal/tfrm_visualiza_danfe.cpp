@@ -1,4 +1,5 @@
 #include "fiscal/tfrm_visualiza_danfe.h"
+#include "ui/column_limits.h"
 
 #include "nfe/danfe.h"
 #include "nfe/nfe_util.h"
@@ -100,6 +101,7 @@ Tfrm_visualiza_danfe::Tfrm_visualiza_danfe(ui::AppContext &ctx, QWidget *parent)
     auto *dpecLabel = new QLabel(QStringLiteral("Número e data de Registro da DPEC"), content());
     dpec_ = new QLineEdit(content());
     dpec_->setObjectName(QStringLiteral("edtDPEC"));
+    ui::noTextColumn(dpec_);   // printed on the DANFE, not stored
     dpecLabel->setBuddy(dpec_);
     dpecRow->addWidget(dpecLabel);
     dpecRow->addWidget(dpec_, 1);

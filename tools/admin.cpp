@@ -275,7 +275,9 @@ qint64 addUser(const ConnectionSettings &registry, const QString &cnpj, const QS
     const int levelNo = levelNumber(level);
     const QString user = name.trimmed();
     if (user.isEmpty()) throw AdminError(QStringLiteral("Informe o nome do usuário."));
-    if (password.size() < 6) throw AdminError(QStringLiteral("A senha precisa de pelo menos 6 caracteres."));
+    // the login checks the password trimmed: it is stored the same way
+    const QString secret = password.trimmed();
+    if (secret.size() < 6) throw AdminError(QStringLiteral("A senha precisa de pelo menos 6 caracteres."));
     try {
         Database db(registry);
         Transaction t(db);
@@ -293,7 +295,7 @@ qint64 addUser(const ConnectionSettings &registry, const QString &cnpj, const QS
         q.bind(QStringLiteral("tus_cnpj_empresa"), doc)
             .bind(QStringLiteral("tus_nome"), user)
             .bind(QStringLiteral("tus_email"), email.trimmed().toLower())
-            .bind(QStringLiteral("tus_senha"), data::hashPassword(password))
+            .bind(QStringLiteral("tus_senha"), data::hashPassword(secret))
             .bind(QStringLiteral("tus_nivel"), levelNo)
             .bind(QStringLiteral("tus_permissao"), levelNo == 1 ? QString(QLatin1String("")) : QString(48, u'0'))
             .exec();

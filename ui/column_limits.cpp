@@ -23,6 +23,8 @@ int widthOf(QWidget *w, data::SchemaKind kind, const QString &table, const QStri
 
 } // namespace
 
+void noTextColumn(QWidget *box) { box->setProperty(kColumnProperty, QString(QLatin1String(""))); }
+
 int limitToColumn(QLineEdit *edit, data::SchemaKind kind, const QString &table, const QString &column)
 {
     const int width = widthOf(edit, kind, table, column);

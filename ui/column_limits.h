@@ -22,6 +22,12 @@ inline constexpr const char *kColumnProperty = "zolColumn";
 // on the widget. Returns the width; an unknown column is a programming error
 // (qFatal in debug builds, no limit in release).
 int limitToColumn(QLineEdit *edit, data::SchemaKind kind, const QString &table, const QString &column);
+// Declares that a box writes no text column (a search or filter box, a
+// prompt, a year box with its own rule): the walk over the windows' boxes
+// then leaves it alone. Date, time and amount boxes (their key filter
+// installed) and plate boxes are recognised without it.
+void noTextColumn(QWidget *box);
+
 // Editable drop-downs: the line edit inside takes the limit.
 int limitToColumn(QComboBox *combo, data::SchemaKind kind, const QString &table, const QString &column);
 // Multi-line boxes: typing or pasting past the width is cut at the width.

@@ -1,6 +1,7 @@
 #include "ui/key_filters.h"
 
 #include "common/key_filters.h"
+#include "ui/messages.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLineEdit>
@@ -95,6 +96,19 @@ bool AmountKeyFilter::eventFilter(QObject *watched, QEvent *event)
         edit->setCursorPosition(int(state.cursor));
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool readDateBox(Messages &messages, QLineEdit *box, QDate *date, const QString &message)
+{
+    const std::optional<QDate> d = parseTypedDate(box->text());
+    if (!d) {
+        messages.warning(message.isEmpty() ? QStringLiteral("Data inválida !") : message);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    *date = *d;
+    return true;
 }
 
 } // namespace zol::ui

@@ -13,10 +13,19 @@
 #include <QtCore/QObject>
 
 QT_BEGIN_NAMESPACE
+class QDate;
 class QLineEdit;
 QT_END_NAMESPACE
 
 namespace zol::ui {
+
+class Messages;
+
+// Reads a date box (zol::parseTypedDate): an empty box gives a null date,
+// a real day gives it; an impossible or half-typed date shows "Data inválida
+// !" (or the given message), puts the focus on the box and gives false, so
+// the caller writes nothing.
+bool readDateBox(Messages &messages, QLineEdit *box, QDate *date, const QString &message = {});
 
 // "dd/mm/yyyy", see zol::dateKeyFilter.
 class DateKeyFilter : public QObject {

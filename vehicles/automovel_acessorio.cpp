@@ -1,5 +1,7 @@
 #include "vehicles/automovel_acessorio.h"
 
+#include "data/row_checks.h"
+
 #include "common/money.h"
 #include "common/money_text.h"
 #include "common/plates.h"
@@ -140,12 +142,12 @@ bool AccessoriesLogic::save(const AccessoryRecord &r)
             .bind(QStringLiteral("TAT_MODELO_FIPE"), r.fipeModel.trimmed())
             .bind(QStringLiteral("TAT_PLACA"), normalizePlate(r.plate.trimmed()))
             .exec();
-        if (q.rowsAffected() == 0) {
-            ctx_.messages->warning(QStringLiteral("Veículo não localizado no cadastro !"));
-            return false;
-        }
+        data::expectOneRow(q);
         t.commit();
         return true;
+    } catch (const data::RowNotFound &) {
+        ctx_.messages->warning(QStringLiteral("Veículo não localizado no cadastro !"));
+        return false;
     } catch (const DbError &e) {
         ctx_.messages->error(QStringLiteral("Erro no procedimento salvar acessórios !\n") + e.databaseMessage());
         return false;

@@ -2,6 +2,10 @@
 
 #include "common/formatting.h"
 #include "common/money_text.h"
+#include "common/plates.h"
+#include "data/row_checks.h"
+#include "data/schema_upgrade.h"
+#include "vehicles/vehicle.h"
 #include "data/generators.h"
 #include "ui/app_context.h"
 
@@ -26,6 +30,20 @@ const QStringList &DealSheetLogic::statuses()
                                   QStringLiteral("PREPARANDO"), QStringLiteral("RESERVADO"), QStringLiteral("VENDIDO")};
     return s;
 }
+
+const QStringList &DealSheetLogic::widenedColumns()
+{
+    static const QStringList c = {
+        QStringLiteral("TFA_TUTOR"),           QStringLiteral("TFA_NOME_TRASNF"),       QStringLiteral("TFA_CIDADE_TRANSF"),
+        QStringLiteral("TFA_OBS_SALDO"),       QStringLiteral("TFA_OBS_MANUAL_COMPRA"), QStringLiteral("TFA_OBS_CHAVE_RESERVA_COMPRA"),
+        QStringLiteral("TFA_OBS"),             QStringLiteral("TFA_OBS_SALDO_VENDA"),   QStringLiteral("TFA_OBS_MANUAL_VENDA"),
+        QStringLiteral("TFA_OBS_CHAVE_RESERVA_VENDA"), QStringLiteral("TFA_OBS_VENDA"), QStringLiteral("TFA_DPVAT_COMPRA"),
+        QStringLiteral("TFA_LICENCIAMENTO_COMPRA"), QStringLiteral("TFA_IPVA_COMPRA"), QStringLiteral("TFA_DPVAT_VENDA"),
+        QStringLiteral("TFA_LICENCIAMENTO_VENDA"), QStringLiteral("TFA_IPVA_VENDA")};
+    return c;
+}
+
+void DealSheetLogic::widenTextColumns() { data::widenToStoreSchema(*ctx_.store, QStringLiteral("FICHA_AUTOMOVEL"), widenedColumns()); }
 
 QStringList DealSheetLogic::employeeLogins()
 {
@@ -53,7 +71,7 @@ VehicleInfo vehicleFrom(const Query &q)
 {
     auto t = [&](const char *c) { return q.text(QLatin1String(c)).trimmed(); };
     return VehicleInfo{t("tat_marca"), t("tat_modelo"), t("tat_ano_fabricacao"), t("tat_ano_modelo"), t("tat_cor"),
-                       t("tat_combustivel"), t("tat_renavan"), t("tat_chassi"), t("tat_cambio"), t("tat_ncm")};
+                       t("tat_combustivel"), t("tat_renavan"), t("tat_chassi"), t("tat_cambio"), digitsOnly(t("tat_ncm"))};
 }
 } // namespace
 
@@ -123,6 +141,11 @@ bool DealSheetLogic::save(FichaHeader &f, Field *focus)
     if (creating) {
         if (f.companyId == 0 || f.companyName.trimmed().isEmpty()) return fail("Favor selecionara a empresa !", Field::Company);
         if (f.plate.trimmed().isEmpty()) return fail("Favor selecionara a placa !", Field::Plate);
+        if (!isValidPlate(f.plate.trimmed())) {
+            ctx_.messages->warning(invalidPlateMessage());
+            if (focus) *focus = Field::Plate;
+            return false;
+        }
     }
     if (f.group.trimmed().isEmpty()) return fail("Favor selecionara o grupo !", Field::Group);
     if (f.status.trimmed().isEmpty()) return fail("Favor selecionara o status da ficha !", Field::Status);
@@ -155,7 +178,7 @@ bool DealSheetLogic::save(FichaHeader &f, Field *focus)
         .bind(QStringLiteral("TFA_STATUS_FICHA"), text(f.status))
         .bind(QStringLiteral("TFA_RESERVA_FUNC"), text(f.reservedFor))
         .bind(QStringLiteral("TFA_DATA_RESERVA"), f.reservedUntil)
-        .bind(QStringLiteral("TFA_PLACA"), text(f.plate.toUpper()))
+        .bind(QStringLiteral("TFA_PLACA"), normalizePlate(f.plate.trimmed()))
         .bind(QStringLiteral("TFA_KM_COMPRA"), text(f.km))
         .bind(QStringLiteral("TFA_GRUPO"), text(f.group))
         .bind(QStringLiteral("TFA_TUTOR"), text(f.possessor))
@@ -169,17 +192,34 @@ bool DealSheetLogic::save(FichaHeader &f, Field *focus)
         .bind(QStringLiteral("TFA_CPF_CNPJ_TRANSF"), text(f.transferDocument))
         .bind(QStringLiteral("TFA_POSSUI_NFE"), text(f.hasNfe))
         .exec();
+    if (!creating) {
+        try {
+            data::expectOneRow(q);
+        } catch (const data::RowNotFound &) {
+            ctx_.messages->warning(fichaNotFoundMessage());
+            if (focus) *focus = Field::Gone;
+            return false;
+        }
+    }
     t.commit();
     f.id = id;
     return true;
 }
 
-bool DealSheetLogic::remove(qint64 id)
+bool DealSheetLogic::remove(qint64 id, bool *gone)
 {
+    if (gone) *gone = false;
     if (id == 0 || !ctx_.messages->confirm(QStringLiteral("Deseja excluir a ficha?"), QStringLiteral("Atenção"))) return false;
     Transaction t(*ctx_.store);
     Query q(t, QStringLiteral("delete from FICHA_AUTOMOVEL where TFA_ID = :OLD_TFA_ID"), QStringLiteral("exclusão da ficha"));
     q.bind(QStringLiteral("OLD_TFA_ID"), id).exec();
+    try {
+        data::expectOneRow(q);
+    } catch (const data::RowNotFound &) {
+        ctx_.messages->warning(fichaNotFoundMessage());
+        if (gone) *gone = true;
+        return false;
+    }
     t.commit();
     return true;
 }
@@ -331,44 +371,55 @@ CostInputs DealSheetLogic::loadCost(qint64 id)
 
 std::optional<CostResult> DealSheetLogic::calculate(const CostInputs &in, Field *focus)
 {
-    auto fail = [&](const char *message, Field field) {
-        ctx_.messages->warning(QString::fromUtf8(message));
+    auto fail = [&](const QString &message, Field field) {
+        ctx_.messages->warning(message);
         if (focus) *focus = field;
-        return std::nullopt;
+        return false;
     };
     if (focus) *focus = Field::None;
-    if (in.invoiceEntry.trimmed().isEmpty()) return fail("Favor preencher o campo Valor da Entrada !", Field::InvoiceEntry);
-    if (in.invoiceExit.trimmed().isEmpty()) return fail("Favor preencher o campo Valor da Saída !", Field::InvoiceExit);
-    if (in.purchase.trimmed().isEmpty()) return fail("Favor preencher o campo Valor da Entrada !", Field::Purchase);
-    if (in.sale.trimmed().isEmpty()) return fail("Favor preencher o campo Valor da Saída !", Field::Sale);
+    // A box that is required and empty, or holds text that is no amount,
+    // gives the box's message; the two optional boxes count an empty text as 0.
+    auto read = [&](const QString &text, bool required, const char *message, Field field, Money *out) {
+        if (text.trimmed().isEmpty() && !required) {
+            *out = Money();
+            return true;
+        }
+        const std::optional<Money> m = text.trimmed().isEmpty() ? std::nullopt : parseMoneyText(text);
+        if (!m) return fail(QString::fromUtf8(message), field);
+        *out = m->roundedToCents();
+        return true;
+    };
+    Money entry, ns, c, v, d, credit;
+    if (!read(in.invoiceEntry, true, "Favor preencher o campo Valor da Entrada !", Field::InvoiceEntry, &entry) ||
+        !read(in.invoiceExit, true, "Favor preencher o campo Valor da Saída !", Field::InvoiceExit, &ns) ||
+        !read(in.purchase, true, "Favor preencher o campo Valor da Entrada !", Field::Purchase, &c) ||
+        !read(in.sale, true, "Favor preencher o campo Valor da Saída !", Field::Sale, &v) ||
+        !read(in.icmsCredit, false, "Favor preencher o campo Crédito ICMS !", Field::Credit, &credit) ||
+        !read(in.expenses, false, "Favor preencher o campo Despesas !", Field::Expenses, &d))
+        return std::nullopt;
 
-    auto value = [](const QString &text) { return parseMoneyText(text).value_or(Money()).toDouble(); };
+    // each value as its box shows it: rounded to whole cents
+    auto shown = [](double x) { return Money::fromDouble(x).roundedToCents(); };
     auto max0 = [](double x) { return x >= 0 ? x : 0.0; };
-    // shown values are rounded to four decimals
-    auto shown = [](double x) { return Money::fromDouble(x); };
-
-    const double ns = value(in.invoiceExit), c = value(in.purchase), v = value(in.sale), d = value(in.expenses);
-    double credit = value(in.icmsCredit);
-    if (!in.creditOnEntry && credit == 0) credit = 0;
-    else if (in.creditOnEntry && credit >= 0) credit = max0(ns * 0.1 * 0.18);
-    const double debit = max0(v * 0.1 * 0.18);
-    const double m = v - c;
-    const double pis = max0(m * 0.0065), cofins = max0(m * 0.03), csll = max0(m * 0.0288);
-    const double irpj = in.addIrpj ? max0(m * 0.048) : 0.0;
-    const double invoiceTax = debit + pis + cofins + csll + irpj;
-    const double totalTax = invoiceTax - credit;
-    const double cost = totalTax + d + c;
     CostResult r;
-    r.icmsCredit = shown(credit);
-    r.icmsDebit = shown(debit);
-    r.pis = shown(pis);
-    r.cofins = shown(cofins);
-    r.csll = shown(csll);
-    r.irpj = shown(irpj);
-    r.invoiceTax = shown(invoiceTax);
-    r.totalTax = shown(totalTax);
-    r.cost = shown(cost);
-    r.profit = shown(v - cost);
+    r.icmsCreditText = formatMoney(credit);
+    if (!in.creditOnEntry && credit == Money()) {
+        r.icmsCreditText = QStringLiteral("0,00");
+    } else if (in.creditOnEntry && credit >= Money()) {
+        credit = shown(max0(ns.toDouble() * 0.1 * 0.18));
+        r.icmsCreditText = formatMoney(credit);
+    }
+    const double m = (v - c).toDouble();
+    r.icmsCredit = credit;
+    r.icmsDebit = shown(max0(v.toDouble() * 0.1 * 0.18));
+    r.pis = shown(max0(m * 0.0065));
+    r.cofins = shown(max0(m * 0.03));
+    r.csll = shown(max0(m * 0.0288));
+    r.irpj = in.addIrpj ? shown(max0(m * 0.048)) : Money();
+    r.invoiceTax = r.icmsDebit + r.pis + r.cofins + r.csll + r.irpj;
+    r.totalTax = r.invoiceTax - credit;
+    r.cost = r.totalTax + d + c;
+    r.profit = v - r.cost;
     return r;
 }
 

@@ -56,17 +56,24 @@ struct CostInputs {
 };
 
 struct CostResult {
+    QString icmsCreditText;   // the credit box as shown ("0,00" when there is none)
     Money icmsCredit, icmsDebit, pis, cofins, csll, irpj, invoiceTax, totalTax, cost, profit;
 };
 
 class DealSheetLogic {
 public:
-    enum class Field { None, Company, Plate, Group, Status, InvoiceEntry, InvoiceExit, Purchase, Sale };
+    // Gone: the ficha no longer exists (deleted on another workstation); the
+    // window shows "Ficha não encontrada !" and closes.
+    enum class Field { None, Company, Plate, Group, Status, InvoiceEntry, InvoiceExit, Credit, Purchase, Sale, Expenses, Gone };
 
     explicit DealSheetLogic(ui::AppContext &ctx) : ctx_(ctx) {}
 
     static const QStringList &groups();      // "", "CONSIGNADO", ...
     static const QStringList &statuses();    // "", "BAIXADO", ...
+    // The FICHA_AUTOMOVEL text columns that older stores hold narrower than
+    // the schema (names, cities, remarks): widened when the window opens.
+    static const QStringList &widenedColumns();
+    void widenTextColumns();
 
     // Blank line, then the employees' logins.
     QStringList employeeLogins();
@@ -78,8 +85,9 @@ public:
     // Creates (id 0) or updates after the checks; on a failed check shows its
     // message and returns false with the field to focus.
     bool save(FichaHeader &f, Field *focus = nullptr);
-    // Asks "Deseja excluir a ficha?"; true when the ficha was deleted.
-    bool remove(qint64 id);
+    // Asks "Deseja excluir a ficha?"; true when the ficha was deleted. A
+    // ficha already gone shows "Ficha não encontrada !" and sets *gone.
+    bool remove(qint64 id, bool *gone = nullptr);
 
     QString purchaseText(qint64 id);
     QString saleText(qint64 id);
@@ -89,7 +97,9 @@ public:
 
     // The "Custo" tab when selected: invoices, purchase and sale values, expenses.
     CostInputs loadCost(qint64 id);
-    // "Calcular": nullopt after the message of the first missing value.
+    // "Calcular": nullopt after the message of the first missing or
+    // unreadable value. Each step uses the values as their boxes show them
+    // (whole cents).
     std::optional<CostResult> calculate(const CostInputs &in, Field *focus = nullptr);
 
 private:

@@ -220,10 +220,8 @@ std::optional<QString> StockListLogic::ipvaDueDates(const QString &digit)
                 q.date(QStringLiteral("tip_vencto")).toString(QStringLiteral("dd/MM/yyyy"));
     }
     t.commit();
-    if (n == 0) {
-        ctx_.messages->info(QStringLiteral("Desculpe não localizei o vencimento !"));
-        return std::nullopt;
-    }
+    // no calendar row for the digit: the message, and the list is still shown
+    if (n == 0) ctx_.messages->info(QStringLiteral("Desculpe não localizei o vencimento !"));
     return line;
 }
 

@@ -87,7 +87,9 @@ public:
     // Sorting: the same list ordered by a column header.
     std::optional<StockQuery> sorted(const StockQuery &current, const QString &header);
     // Filter 3: the due dates of a final digit ("1ª Parc: dd/mm/yyyy / ..."),
-    // the list of a digit, today's digit and the pending list.
+    // the list of a digit, today's digit and the pending list. A digit the
+    // calendar lacks gives its message and an empty line (the list follows);
+    // only a missing digit stops.
     std::optional<QString> ipvaDueDates(const QString &digit);
     StockQuery ipvaDigitQuery(const QString &digit, const QString &status) const;
     std::optional<StockQuery> ipvaTodayQuery();

@@ -2,6 +2,7 @@
 
 #include "common/plates.h"
 #include "ui/app_context.h"
+#include "ui/column_limits.h"
 #include "ui/enter_as_tab.h"
 #include "ui/input_edits.h"
 #include "ui/key_filters.h"
@@ -85,17 +86,17 @@ Tfrm_automovel_acessorio::Tfrm_automovel_acessorio(ui::AppContext &ctx, const QS
     gearbox_->addItems(vehicleGearboxes());
     km_ = new ui::UpperCaseEdit(c);
     km_->setObjectName(QStringLiteral("edtKm"));
-    km_->setMaxLength(50);
+    ui::limitToStoreColumn(km_, QStringLiteral("AUTOMOVEL"), QStringLiteral("TAT_KM"));
     price_ = new QLineEdit(c);
     price_->setObjectName(QStringLiteral("edtPreco"));
     price_->setAlignment(Qt::AlignRight);
     ui::AmountKeyFilter::install(price_);
     headline_ = new ui::UpperCaseEdit(c);
     headline_->setObjectName(QStringLiteral("edtMensagem"));
-    headline_->setMaxLength(50);
+    ui::limitToStoreColumn(headline_, QStringLiteral("AUTOMOVEL"), QStringLiteral("TAT_MENSAGEM"));
     accessoryNote_ = new ui::UpperCaseEdit(c);
     accessoryNote_->setObjectName(QStringLiteral("edtDescAcessorio"));
-    accessoryNote_->setMaxLength(58);
+    ui::limitToStoreColumn(accessoryNote_, QStringLiteral("AUTOMOVEL"), QStringLiteral("TAT_DESC_ACESSORIO"));
     g->addWidget(label(QStringLiteral("Modelo FIPE")), 2, 0);
     g->addWidget(fipeModel_, 2, 1, 1, 5);
     g->addWidget(label(QStringLiteral("Câmbio")), 2, 6);

@@ -1,7 +1,9 @@
 #include "vehicles/tfrm_estoque_local.h"
 
+#include "common/key_filters.h"
 #include "ui/app_context.h"
 #include "ui/report_environment.h"
+#include "ui/column_limits.h"
 #include "vehicles/window_helpers.h"
 #include "ui/guarded.h"
 #include "ui/input_edits.h"
@@ -50,7 +52,8 @@ QLineEdit *dateEdit(QWidget *parent, const char *name)
     return e;
 }
 
-QDate dateOf(const QLineEdit *e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
+// A box already read with ui::readDateBox; an empty box gives a null date.
+QDate dateOf(const QLineEdit *e) { return parseTypedDate(e->text()).value_or(QDate()); }
 
 
 QTableView *stockView(QWidget *parent, StockModel *model, const char *name)
@@ -91,6 +94,7 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
     kind_->addItems(StockListLogic::keywordKinds());
     keyword_ = new ui::UpperCaseEdit(f1);
     keyword_->setObjectName(QStringLiteral("edtPalavraChave"));
+    ui::noTextColumn(keyword_);   // a search box
     auto *search = detail::button(f1, QStringLiteral("sbPesquisar"), QStringLiteral("Pesquisar"));
     f1l->addWidget(new QLabel(QStringLiteral("Objeto da palavra chave"), f1), 0, 0);
     f1l->addWidget(kind_, 1, 0);
@@ -187,7 +191,7 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
         guarded(ctx_, [&] {
             const auto due = logic_.ipvaDueDates(finalDigit_->currentText());
             if (!due) return;
-            dueDates_->setText(QStringLiteral("Vencimento: ") + *due);
+            dueDates_->setText(due->isEmpty() ? QString() : QStringLiteral("Vencimento: ") + *due);
             showList(logic_.ipvaDigitQuery(finalDigit_->currentText(), ipvaStatus_->currentText()));
         });
     });
@@ -307,7 +311,9 @@ void Tfrm_estoque_local::searchPeriod()
         showList(logic_.inStockQuery());
         return;
     }
-    if (const auto q = logic_.soldQuery(dateOf(from_), dateOf(to_))) showList(*q);
+    QDate from, to;
+    if (!ui::readDateBox(*ctx_.messages, from_, &from) || !ui::readDateBox(*ctx_.messages, to_, &to)) return;
+    if (const auto q = logic_.soldQuery(from, to)) showList(*q);
 }
 
 void Tfrm_estoque_local::statusButton(const QString &status)
@@ -400,6 +406,8 @@ QDate Tfrm_estoque_local_periodo::to() const { return dateOf(to_); }
 void Tfrm_estoque_local_periodo::confirm()
 {
     if (status_ == QLatin1String("VENDIDO")) {
+        QDate typed;
+        if (!ui::readDateBox(*ctx_.messages, from_, &typed) || !ui::readDateBox(*ctx_.messages, to_, &typed)) return;
         if (!from().isValid()) {
             ctx_.messages->warning(QStringLiteral("Favor informar a data inicial !"));
             from_->setFocus();
@@ -488,6 +496,8 @@ Tfrm_filtros_estoque::Tfrm_filtros_estoque(ui::AppContext &ctx, QWidget *parent)
         advertised_->setChecked(false);
     });
     connect(apply, &QPushButton::clicked, this, [this] {
+        QDate typed;
+        if (!ui::readDateBox(*ctx_.messages, from_, &typed) || !ui::readDateBox(*ctx_.messages, to_, &typed)) return;
         StockListLogic logic(ctx_);
         result_ = logic.advancedQuery(filter());
         if (result_) accept();
@@ -546,6 +556,7 @@ Tfrm_estoque_vendedor::Tfrm_estoque_vendedor(ui::AppContext &ctx, QWidget *paren
     kind_->setCurrentText(QStringLiteral("PLACA"));
     keyword_ = new ui::UpperCaseEdit(content());
     keyword_->setObjectName(QStringLiteral("edtPalavraChave"));
+    ui::noTextColumn(keyword_);   // a search box
     auto *search = detail::button(content(), QStringLiteral("sbBuscar"), QStringLiteral("Busca por palavra chave"));
     auto *printButton = detail::button(content(), QStringLiteral("sbImprimir"), QStringLiteral("Imprimir"));
     auto *accessories = detail::button(content(), QStringLiteral("sbAcessorios"), QStringLiteral("Acessórios"));

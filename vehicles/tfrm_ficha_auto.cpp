@@ -1,7 +1,10 @@
 #include "vehicles/tfrm_ficha_auto.h"
 
 #include "common/money_text.h"
+#include "common/formatting.h"
+#include "common/plates.h"
 #include "ui/app_context.h"
+#include "ui/column_limits.h"
 #include "vehicles/window_helpers.h"
 #include "ui/guarded.h"
 #include "ui/grid.h"
@@ -12,6 +15,7 @@
 #include "vehicles/tfrm_veiculo.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -33,12 +37,11 @@ namespace {
 
 using ui::guarded;
 
-QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false, int maxLength = 0)
+QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
 {
     auto *e = new ui::UpperCaseEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(readOnly);
-    if (maxLength > 0) e->setMaxLength(maxLength);
     return e;
 }
 
@@ -83,7 +86,8 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     companyName_ = edit(fichaTab, "edtEmpresa", true);
     auto *findCompany = detail::button(fichaTab, QStringLiteral("sbBuscaEmpresa"), QStringLiteral("..."));
     number_ = edit(fichaTab, "edtNFicha", true);
-    plate_ = edit(fichaTab, "edtPlaca", false, 7);
+    plate_ = new ui::PlateEdit(fichaTab);   // both plate shapes, as the vehicle register takes them
+    plate_->setObjectName(QStringLiteral("edtPlaca"));
     group_ = combo(fichaTab, "cbGrupo", DealSheetLogic::groups());
     status_ = combo(fichaTab, "cbStatus", DealSheetLogic::statuses());
     employee_ = combo(fichaTab, "cbFuncionario", {});
@@ -122,7 +126,7 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
         auto *g = new QGridLayout(box);
         name = edit(box, (QByteArray("edtNome") + prefix).constData());
         city = edit(box, (QByteArray("edtCidade") + prefix).constData());
-        state = edit(box, (QByteArray("edtUF") + prefix).constData(), false, 2);
+        state = edit(box, (QByteArray("edtUF") + prefix).constData());
         doc = edit(box, (QByteArray("edtCpfCnpj") + prefix).constData());
         g->addWidget(new QLabel(QStringLiteral("Nome"), box), 0, 0);
         g->addWidget(name, 0, 1, 1, 3);
@@ -130,6 +134,13 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
         g->addWidget(city, 1, 1);
         g->addWidget(new QLabel(QStringLiteral("UF"), box), 1, 2);
         g->addWidget(state, 1, 3);
+        const bool arrived = QByteArray(prefix) == "Doc";
+        ui::limitToStoreColumn(name, QStringLiteral("FICHA_AUTOMOVEL"), arrived ? QStringLiteral("TFA_NOME") : QStringLiteral("TFA_NOME_TRASNF"));
+        ui::limitToStoreColumn(city, QStringLiteral("FICHA_AUTOMOVEL"),
+                               arrived ? QStringLiteral("TFA_CIDADE") : QStringLiteral("TFA_CIDADE_TRANSF"));
+        ui::limitToStoreColumn(state, QStringLiteral("FICHA_AUTOMOVEL"), arrived ? QStringLiteral("TFA_UF") : QStringLiteral("TFA_UF_TRANSF"));
+        ui::limitToStoreColumn(doc, QStringLiteral("FICHA_AUTOMOVEL"),
+                               arrived ? QStringLiteral("TFA_CPF_CNPJ") : QStringLiteral("TFA_CPF_CNPJ_TRANSF"));
         g->addWidget(new QLabel(QStringLiteral("CPF/CNPJ"), box), 2, 0);
         g->addWidget(doc, 2, 1);
         fl->addWidget(box);
@@ -155,6 +166,8 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
         ++i;
     }
     km_ = edit(car, "edtKm");
+    ui::limitToStoreColumn(km_, QStringLiteral("FICHA_AUTOMOVEL"), QStringLiteral("TFA_KM_COMPRA"));
+    ui::limitToStoreColumn(possessor_, QStringLiteral("FICHA_AUTOMOVEL"), QStringLiteral("TFA_TUTOR"));
     cg->addWidget(new QLabel(QStringLiteral("KM"), car), i / 2, (i % 2) * 2);
     cg->addWidget(km_, i / 2, (i % 2) * 2 + 1);
     fl->addWidget(car);
@@ -271,9 +284,9 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     connect(venda, &QPushButton::clicked, this, [this] { openDealSide(true); });
     connect(salvar, &QPushButton::clicked, this, [this] { save(); });
     connect(excluir, &QPushButton::clicked, this, [this] {
-        bool removed = false;
-        guarded(ctx_, [&] { removed = logic_.remove(header_.id); });
-        if (removed) close();
+        bool removed = false, gone = false;
+        guarded(ctx_, [&] { removed = logic_.remove(header_.id, &gone); });
+        if (removed || gone) close();
     });
     connect(findCompany, &QPushButton::clicked, this, [this] {
         Tfrm__busca_empresa search(ctx_, this);
@@ -295,13 +308,23 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     plate_->installEventFilter(this);
 
     // ---- opening
-    guarded(ctx_, [&] { employee_->addItems(logic_.employeeLogins()); });
+    guarded(ctx_, [&] {
+        logic_.widenTextColumns();   // older stores: names, cities and remarks as wide as the schema
+        employee_->addItems(logic_.employeeLogins());
+    });
     if (selection.newFicha || selection.ficha == 0) {
         header_ = logic_.newFicha();
     } else {
-        guarded(ctx_, [&] {
+        header_ = logic_.newFicha();
+        header_.id = selection.ficha;
+        bool found = true;
+        const bool read = guarded(ctx_, [&] {
             if (auto h = logic_.load(selection.ficha)) header_ = *h;
+            else found = false;
         });
+        // a ficha deleted on another workstation (or that could not be read)
+        // is no blank form to fill in and save over it
+        if (!read || !found) closeAsGone(read);
     }
     fillFromHeader();
     plate_->setReadOnly(header_.id != 0);
@@ -325,7 +348,7 @@ bool Tfrm_ficha_auto::eventFilter(QObject *watched, QEvent *event)
     return ui::Tfrm_modelo_janela::eventFilter(watched, event);
 }
 
-QString Tfrm_ficha_auto::plate() const { return plate_->text().trimmed(); }
+QString Tfrm_ficha_auto::plate() const { return plate_->plate(); }
 
 void Tfrm_ficha_auto::fillFromHeader()
 {
@@ -333,7 +356,7 @@ void Tfrm_ficha_auto::fillFromHeader()
     companyId_->setText(h.companyId ? QString::number(h.companyId) : QString());
     companyName_->setText(h.companyName);
     number_->setText(h.id ? QString::number(h.id) : QString());
-    plate_->setText(h.plate);
+    plate_->setPlate(h.plate);
     position(group_, h.group);
     position(status_, h.status);
     position(employee_, h.reservedFor);
@@ -352,16 +375,26 @@ void Tfrm_ficha_auto::fillFromHeader()
     showVehicle(h.vehicle);
 }
 
-void Tfrm_ficha_auto::readIntoHeader()
+void Tfrm_ficha_auto::closeAsGone(bool tell)
 {
+    if (tell) ctx_.messages->warning(fichaNotFoundMessage());
+    gone_ = true;
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool Tfrm_ficha_auto::readIntoHeader()
+{
+    // an impossible or half-typed date is reported, never saved as null
+    QDate reservedUntil;
+    if (!ui::readDateBox(*ctx_.messages, reserved_, &reservedUntil)) return false;
     FichaHeader &h = header_;
     h.companyId = companyId_->text().toInt();
     h.companyName = companyName_->text();
-    h.plate = plate_->text();
+    h.plate = plate_->plate();
     h.group = group_->currentText();
     h.status = status_->currentText();
     h.reservedFor = employee_->currentText();
-    h.reservedUntil = QDate::fromString(reserved_->text(), QStringLiteral("dd/MM/yyyy"));
+    h.reservedUntil = reservedUntil;
     h.possessor = possessor_->text();
     h.hasNfe = hasNfe_->currentText();
     h.docName = docName_->text();
@@ -373,6 +406,7 @@ void Tfrm_ficha_auto::readIntoHeader()
     h.transferState = trState_->text();
     h.transferDocument = trDocument_->text();
     h.km = km_->text();
+    return true;
 }
 
 void Tfrm_ficha_auto::updateButtons()
@@ -396,7 +430,7 @@ void Tfrm_ficha_auto::showVehicle(const VehicleInfo &v)
 
 bool Tfrm_ficha_auto::save()
 {
-    readIntoHeader();
+    if (gone_ || !readIntoHeader()) return false;
     DealSheetLogic::Field focus = DealSheetLogic::Field::None;
     bool ok = false;
     const bool creating = header_.id == 0;
@@ -414,6 +448,7 @@ bool Tfrm_ficha_auto::save()
     case DealSheetLogic::Field::Plate: plate_->setFocus(); break;
     case DealSheetLogic::Field::Group: group_->setFocus(); break;
     case DealSheetLogic::Field::Status: status_->setFocus(); break;
+    case DealSheetLogic::Field::Gone: closeAsGone(false); break;
     default: break;
     }
     if (ok) {
@@ -470,7 +505,12 @@ void Tfrm_ficha_auto::correctPlate()
     const auto typed = ctx_.messages->askText(QStringLiteral("Correção "), QStringLiteral("Por favor digite a placa correta"),
                                               plate_->text());
     if (!typed) return;
-    plate_->setText(typed->trimmed().toUpper().left(7));
+    // the same shapes as the plate box: anything else is refused, never cut
+    if (!isValidPlate(typed->trimmed())) {
+        ctx_.messages->warning(invalidPlateMessage());
+        return;
+    }
+    plate_->setPlate(normalizePlate(typed->trimmed()));
     lookUpPlate();
 }
 
@@ -482,16 +522,28 @@ void Tfrm_ficha_auto::lookUpPlate()
         if (const auto v = logic_.vehicle(p)) {
             showVehicle(*v);
         } else {
-            // an unknown plate goes to the vehicle register, which hands the vehicle back when it closes
+            // an unknown plate goes to the vehicle register, which hands the
+            // vehicle, with its plate, back to this window when it closes
             showVehicle({});
             QPointer<Tfrm_ficha_auto> self(this);
             openVehicleWindow(ctx_, p, [self](const VehicleRecord &r) {
-                if (self && !r.plate.isEmpty())
-                    self->showVehicle({r.make, r.model, r.yearMade, r.yearModel, r.colour, r.fuel, r.renavam, r.chassis, r.gearbox,
-                                       r.ncm});
+                if (self) self->takeVehicleFromRegister(r);
             });
         }
     });
+}
+
+void Tfrm_ficha_auto::takeVehicleFromRegister(const VehicleRecord &r)
+{
+    if (gone_ || r.plate.isEmpty()) return;
+    // the plate comes back with the vehicle: the ficha takes the plate the
+    // register holds, and shows the vehicle as stored when it was saved
+    if (header_.id == 0 || plate_->plate() != normalizePlate(r.plate)) plate_->setPlate(r.plate);
+    std::optional<VehicleInfo> stored;
+    guarded(ctx_, [&] { stored = logic_.vehicle(normalizePlate(r.plate)); });
+    showVehicle(stored ? *stored
+                       : VehicleInfo{r.make, r.model, r.yearMade, r.yearModel, r.colour, r.fuel, r.renavam, r.chassis, r.gearbox,
+                                     digitsOnly(r.ncm)});
 }
 
 void Tfrm_ficha_auto::showTab(int index)
@@ -557,11 +609,13 @@ void Tfrm_ficha_auto::calculate()
         case DealSheetLogic::Field::InvoiceExit: cInvoiceExit_->setFocus(); break;
         case DealSheetLogic::Field::Purchase: cPurchase_->setFocus(); break;
         case DealSheetLogic::Field::Sale: cSale_->setFocus(); break;
+        case DealSheetLogic::Field::Credit: cCredit_->setFocus(); break;
+        case DealSheetLogic::Field::Expenses: cExpenses_->setFocus(); break;
         default: break;
         }
         return;
     }
-    cCredit_->setText(money(r->icmsCredit));
+    cCredit_->setText(r->icmsCreditText);
     cDebit_->setText(money(r->icmsDebit));
     cPis_->setText(money(r->pis));
     cCofins_->setText(money(r->cofins));

@@ -4,6 +4,7 @@
 #include "vehicles/deal_sheet.h"
 #include "vehicles/deal_side.h"
 #include "vehicles/stock_list.h"
+#include "vehicles/vehicle.h"
 #include "ui/window_templates.h"
 
 #include <functional>
@@ -18,7 +19,8 @@ class QTabWidget;
 
 namespace zol::ui {
 class Grid;
-}
+class PlateEdit;
+} // namespace zol::ui
 
 namespace zol::vehicles {
 
@@ -52,15 +54,19 @@ signals:
 
 private:
     void fillFromHeader();
-    void readIntoHeader();
+    bool readIntoHeader();
+    void takeVehicleFromRegister(const VehicleRecord &r);
+    void closeAsGone(bool tell);
     void updateButtons();
     void showVehicle(const VehicleInfo &v);
     CostInputs costInputs() const;
+    bool gone_ = false;   // the ficha asked for no longer exists
 
     ui::AppContext &ctx_;
     DealSheetLogic logic_;
     FichaHeader header_;
-    QLineEdit *companyId_, *companyName_, *number_, *plate_, *reserved_, *possessor_, *km_;
+    QLineEdit *companyId_, *companyName_, *number_, *reserved_, *possessor_, *km_;
+    ui::PlateEdit *plate_;
     QComboBox *group_, *status_, *employee_, *hasNfe_;
     QLineEdit *docName_, *docCity_, *docState_, *docDocument_;
     QLineEdit *trName_, *trCity_, *trState_, *trDocument_;

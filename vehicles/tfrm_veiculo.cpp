@@ -1,6 +1,9 @@
 #include "vehicles/tfrm_veiculo.h"
 
+#include "common/formatting.h"
+#include "common/plates.h"
 #include "ui/app_context.h"
+#include "ui/column_limits.h"
 #include "ui/enter_as_tab.h"
 #include "ui/input_edits.h"
 #include "ui/open_window.h"
@@ -42,17 +45,18 @@ QLineEdit *yearBox(QWidget *parent, const QString &name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
+    ui::noTextColumn(e);   // four digits by the year rule, narrower than either year column
     e->setMaxLength(4);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
     e->setMaximumWidth(60);
     return e;
 }
 
-ui::UpperCaseEdit *upperBox(QWidget *parent, const QString &name, int maxLength)
+ui::UpperCaseEdit *upperBox(QWidget *parent, const QString &name, const char *column)
 {
     auto *e = new ui::UpperCaseEdit(parent);
     e->setObjectName(name);
-    e->setMaxLength(maxLength);
+    ui::limitToStoreColumn(e, QStringLiteral("AUTOMOVEL"), QLatin1String(column));
     return e;
 }
 
@@ -100,7 +104,7 @@ Tfrm_veiculo::Tfrm_veiculo(ui::AppContext &ctx, const QString &plate, CloseHandl
     g->addWidget(label(QStringLiteral("Ano F")), 2, 0);
     g->addLayout(years, 2, 1, 1, 3);
 
-    model_ = upperBox(c, QStringLiteral("edtModelo"), 100);
+    model_ = upperBox(c, QStringLiteral("edtModelo"), "TAT_MODELO");
     g->addWidget(label(QStringLiteral("Modelo")), 3, 0);
     g->addWidget(model_, 3, 1, 1, 3);
 
@@ -135,20 +139,24 @@ Tfrm_veiculo::Tfrm_veiculo(ui::AppContext &ctx, const QString &plate, CloseHandl
     g->addWidget(label(QStringLiteral("Cor")), 7, 0);
     g->addWidget(colour_, 7, 1);
 
-    chassis_ = upperBox(c, QStringLiteral("edtChassi"), 20);
-    renavam_ = upperBox(c, QStringLiteral("edtRenavam"), 20);
+    chassis_ = upperBox(c, QStringLiteral("edtChassi"), "TAT_CHASSI");
+    renavam_ = upperBox(c, QStringLiteral("edtRenavam"), "TAT_RENAVAN");
     g->addWidget(label(QStringLiteral("Chassi")), 8, 0);
     g->addWidget(chassis_, 8, 1);
     g->addWidget(label(QStringLiteral("Renavam")), 8, 2);
     g->addWidget(renavam_, 8, 3);
 
-    ncm_ = upperBox(c, QStringLiteral("edtNCM"), 8);
+    // an NCM code is eight digits: nothing else is taken, nothing is cut
+    ncm_ = new QLineEdit(c);
+    ncm_->setObjectName(QStringLiteral("edtNCM"));
+    ui::limitToStoreColumn(ncm_, QStringLiteral("AUTOMOVEL"), QStringLiteral("TAT_NCM"));
+    ncm_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ncm_));
     auto *ncmButton = button(c, QStringLiteral("sbBuscarNCM"), QStringLiteral("Buscar Código NCM"));
     g->addWidget(label(QStringLiteral("NCM")), 9, 0);
     g->addWidget(ncm_, 9, 1);
     g->addWidget(ncmButton, 9, 2, 1, 2, Qt::AlignLeft);
 
-    accessoryNote_ = upperBox(c, QStringLiteral("edtDescAcessorio"), 58);
+    accessoryNote_ = upperBox(c, QStringLiteral("edtDescAcessorio"), "TAT_DESC_ACESSORIO");
     g->addWidget(label(QStringLiteral("Desc. Acessório")), 10, 0);
     g->addWidget(accessoryNote_, 10, 1, 1, 3);
     g->setColumnStretch(1, 1);
@@ -178,11 +186,24 @@ Tfrm_veiculo::Tfrm_veiculo(ui::AppContext &ctx, const QString &plate, CloseHandl
     connect(this, &QDialog::finished, this, [this] {
         if (onClose_) onClose_(record());
     });
+    // what the user types (not what a load fills in) is his work in progress
+    for (QLineEdit *e : {yearMade_, yearModel_, model_, chassis_, renavam_, ncm_, accessoryNote_})
+        connect(e, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    for (QComboBox *cb : {make_, fipeModel_, fuel_, gearbox_, colour_})
+        connect(cb, &QComboBox::activated, this, [this] { typed_ = true; });
 
     if (const auto makes = FipeCatalog(ctx_).makes()) make_->addItems(*makes);
     make_->setCurrentIndex(-1);
     if (!plate.isEmpty()) setPlate(plate);
     resize(620, 420);
+}
+
+bool Tfrm_veiculo::mayTakePlate(const QString &plate) const
+{
+    const QString shown = plate_->plate();
+    if (shown.isEmpty() || shown == normalizePlate(plate)) return true;
+    // boxes the user typed in are his work; what a load filled in is stored or empty
+    return !typed_;
 }
 
 VehicleRecord Tfrm_veiculo::record() const
@@ -228,6 +249,7 @@ void Tfrm_veiculo::loadPlate()
     if (failed) return;
     loadedOnce_ = true;
     loadedPlate_ = plate;
+    typed_ = false;
     clearBoxes();
     registered_ = v.has_value();
     accessories_->setEnabled(registered_);
@@ -245,7 +267,7 @@ void Tfrm_veiculo::loadPlate()
     selectOrAdd(colour_, v->colour);
     chassis_->setText(v->chassis);
     renavam_->setText(v->renavam);
-    ncm_->setText(v->ncm);
+    ncm_->setText(digitsOnly(v->ncm));   // a stored "8703.23.10" is shown and carried as "87032310"
     reloadFipeModels();
     selectOrAdd(fipeModel_, v->fipeModel);
 }
@@ -304,7 +326,7 @@ void Tfrm_veiculo::save()
 
 void Tfrm_veiculo::openNcmPicker()
 {
-    Tfrm_ncm picker(ctx_, [this](const QString &code) { ncm_->setText(code); }, this);
+    Tfrm_ncm picker(ctx_, [this](const QString &code) { ncm_->setText(digitsOnly(code).left(8)); }, this);
     picker.exec();
 }
 
@@ -353,7 +375,11 @@ Tfrm_veiculo *openVehicleWindow(ui::AppContext &ctx, const QString &plate, Tfrm_
         created = true;
         return new Tfrm_veiculo(ctx, plate, std::move(onClose));
     });
-    if (!created && !plate.isEmpty()) w->setPlate(plate);
+    if (created) return w;
+    // Already open: the hand-back goes to whoever asked last, and what the
+    // user typed there stays unless the register only shows a stored vehicle.
+    w->setCloseHandler(std::move(onClose));
+    if (!plate.isEmpty() && w->mayTakePlate(plate)) w->setPlate(plate);
     return w;
 }
 

@@ -29,6 +29,10 @@ public:
     Tfrm_veiculo(ui::AppContext &ctx, const QString &plate = {}, CloseHandler onClose = {}, QWidget *parent = nullptr);
 
     VehicleRecord record() const;
+    // Who is told when the window closes (the deal sheet that sent the user here).
+    void setCloseHandler(CloseHandler onClose) { onClose_ = std::move(onClose); }
+    // Whether putting this plate in the box loses nothing the user typed.
+    bool mayTakePlate(const QString &plate) const;
     bool isRegistered() const { return registered_; }
 
     // What leaving the plate box does: shows the registered vehicle, or
@@ -55,6 +59,7 @@ private:
     bool registered_ = false;
     QString loadedPlate_;
     bool loadedOnce_ = false;
+    bool typed_ = false;   // the user typed in a box since the plate was loaded
 
     ui::PlateEdit *plate_;
     QComboBox *make_;

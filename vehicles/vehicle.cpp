@@ -1,5 +1,6 @@
 #include "vehicles/vehicle.h"
 
+#include "common/formatting.h"
 #include "common/plates.h"
 #include "data/like.h"
 #include "ui/app_context.h"
@@ -30,7 +31,7 @@ VehicleRecord readVehicle(const Query &q)
     v.gearbox = q.text(QStringLiteral("TAT_CAMBIO"));
     v.chassis = q.text(QStringLiteral("TAT_CHASSI"));
     v.renavam = q.text(QStringLiteral("TAT_RENAVAN"));
-    v.ncm = q.text(QStringLiteral("TAT_NCM")).trimmed();
+    v.ncm = digitsOnly(q.text(QStringLiteral("TAT_NCM")).trimmed());   // "8703.23.10" → "87032310"
     v.accessoryNote = q.text(QStringLiteral("TAT_DESC_ACESSORIO"));
     return v;
 }
@@ -53,6 +54,10 @@ void bindVehicle(Query &q, const VehicleRecord &v)
 }
 
 } // namespace
+
+QString invalidPlateMessage() { return QStringLiteral("Placa inválida ! Use o formato ABC-1234 ou ABC1D23."); }
+
+QString fichaNotFoundMessage() { return QStringLiteral("Ficha não encontrada !"); }
 
 const QStringList &vehicleColours()
 {
@@ -136,7 +141,7 @@ bool VehicleLogic::validate(const VehicleRecord &v, Field *focus)
         }
         // the plate must have one of the two shapes before the make is asked for
         if (c.field == Field::Plate && !isValidPlate(v.plate.trimmed())) {
-            ctx_.messages->warning(QStringLiteral("Placa inválida ! Use o formato ABC-1234 ou ABC1D23."));
+            ctx_.messages->warning(invalidPlateMessage());
             if (focus) *focus = Field::Plate;
             return false;
         }

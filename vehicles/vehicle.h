@@ -34,6 +34,11 @@ struct VehicleRecord {
     QString accessoryNote;  // TAT_DESC_ACESSORIO
 };
 
+// "Placa inválida ! ...": what every plate box says of text that is no plate.
+QString invalidPlateMessage();
+// "Ficha não encontrada !": the ficha was deleted (on another workstation).
+QString fichaNotFoundMessage();
+
 // The fixed choices of the vehicle's combo boxes.
 const QStringList &vehicleColours();
 const QStringList &vehicleFuels();

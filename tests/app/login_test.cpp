@@ -146,5 +146,13 @@ TEST_F(Login, OnlyAdministratorsAuthorise)
     // the press after three counted presses closes without checking, in any window of the run
     app::AuthorizationLogic other(f.ctx);
     EXPECT_EQ(other.authorize(QStringLiteral("chefe"), QStringLiteral("chefe123")), R::ClosedWithoutCheck);
+    // every later press checks again, for the rest of the run
+    const struct {
+        const char *user, *password;
+        R expected;
+    } later[] = {{"vendas", "vendas123", R::NotAdministrator}, {"chefe", "errada", R::NoSuchUser},
+                 {"chefe", "chefe123", R::Unlocked}, {"ninguem", "x", R::NoSuchUser}};
+    for (const auto &press : later)
+        EXPECT_EQ(other.authorize(QLatin1String(press.user), QLatin1String(press.password)), press.expected) << press.user;
     app::AuthorizationLogic::resetPressCount();
 }

@@ -4,6 +4,15 @@
 #include "app/tfrm_principal.h"
 #include "tests/app/app_fixture.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include <csignal>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/qt_application.h"
@@ -71,7 +80,8 @@ TEST_F(Shell, VersionCheckAsksOnlyForANewerVersion)
     f.ctx.config.supportPhone = QStringLiteral("0800 000 0000");
     f.messages.confirmAnswers = {true};
     app::checkVersion(f.ctx);
-    EXPECT_EQ(f.messages.last(), QStringLiteral("Erro na atualização!\n\rInforme o suporte ZOL.\n\r0800 000 0000"));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Erro na atualização!\n\rInforme o suporte ZOL.\n\r0800 000 0000\n\rPrograma de "
+                                                "atualização: /opt/zol/atualizar_zol (Path.ini, [Programas] Atualizador)"));
 }
 
 TEST_F(Shell, MainWindowStatusGreetingAndAlerts)
@@ -152,4 +162,93 @@ TEST_F(Shell, SalesAssistantGetsItsArgumentsAsAList)
     ASSERT_EQ(f.launcher.started.size(), 1);
     EXPECT_EQ(f.launcher.started[0].second,
               (QStringList{QStringLiteral("ana"), QStringLiteral("se nha;rm -rf"), QStringLiteral("ADMINISTRADOR")}));
+}
+
+namespace {
+
+// Runs the program's event loop until it ends (or 20 s pass: a failure).
+int runUntilTheProgramEnds()
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    return QApplication::exec();
+}
+
+QList<QWidget *> otherOpenWindows(const QWidget *main)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible()) out << w;
+    return out;
+}
+
+} // namespace
+
+// "Veículo", "Fichário" and "Lista de Veículos" have no parent: closing the
+// main window (its close box, "Sair", or a logout's SIGTERM/SIGINT) closes
+// them and ends the program.
+TEST_F(Shell, EndingTheProgramClosesTheParentlessWindows)
+{
+    login(QStringLiteral("ADMINISTRADOR"));
+    f.addCompanyRow();
+    ASSERT_TRUE(app::connectStore(f.ctx));
+    ASSERT_TRUE(app::LoadCompany(f.ctx, f.ctx.session.companyCnpj));
+    enum class How { CloseBox, Sair, Sigterm, Sigint };
+    const struct {
+        int entry;
+        How how;
+    } cases[] = {{8, How::CloseBox}, {41, How::Sair}, {45, How::Sigterm}, {8, How::Sigint}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto *w = new app::Tfrm_principal(f.ctx);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->catchTerminationSignals();
+        QPointer<app::Tfrm_principal> main(w);
+        w->show();
+        w->selectIndex(c.entry);
+        w->acessar();
+        QList<QPointer<QWidget>> opened;
+        for (QWidget *o : otherOpenWindows(w)) opened << o;
+        ASSERT_FALSE(opened.isEmpty());
+        QTimer::singleShot(0, w, [w, how = c.how] {
+            switch (how) {
+            case How::CloseBox: {
+                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier);
+                QCoreApplication::sendEvent(w->closeBox(), &release);
+                break;
+            }
+            case How::Sair:
+                w->selectIndex(47);
+                w->acessar();
+                break;
+            case How::Sigterm: ::kill(::getpid(), SIGTERM); break;
+            case How::Sigint: ::kill(::getpid(), SIGINT); break;
+            }
+        });
+        EXPECT_EQ(runUntilTheProgramEnds(), 0);
+        for (const QPointer<QWidget> &o : opened) EXPECT_TRUE(!o || !o->isVisible() || c.how == How::Sigterm || c.how == How::Sigint);
+        // what a signal leaves open is freed as the program unwinds
+        for (const QPointer<QWidget> &o : opened) delete o.data();
+        delete main.data();   // unless closing freed it already
+    }
+}
+
+// "Recolher" hides the entries: the one selected gives way to its folder,
+// and "Acessar" is disabled with it.
+TEST_F(Shell, CollapsingTheMenuSelectsTheFolderOfTheHiddenEntry)
+{
+    login(QStringLiteral("ADMINISTRADOR"));
+    app::Tfrm_principal w(f.ctx);
+    w.selectIndex(41);
+    ASSERT_TRUE(w.acessarIsEnabled());
+    w.findChild<QPushButton *>(QStringLiteral("sbRecolher"))->click();
+    EXPECT_EQ(w.selectedIndex(), 38);   // "Movimento"
+    EXPECT_FALSE(w.acessarIsEnabled());
+    w.findChild<QPushButton *>(QStringLiteral("sbExpandir"))->click();
+    w.selectIndex(47);   // a top-level entry stays selected
+    w.findChild<QPushButton *>(QStringLiteral("sbRecolher"))->click();
+    EXPECT_EQ(w.selectedIndex(), 47);
 }

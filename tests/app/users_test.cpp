@@ -3,6 +3,7 @@
 #include "app/login.h"
 #include "app/main_menu.h"
 #include "app/tfrm_usuarios.h"
+#include "data/row_checks.h"
 #include "tests/app/app_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "tests/fixtures/qt_application.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeWidget>
 
 using namespace zol;
 using app::UsersLogic;
@@ -110,7 +112,8 @@ TEST_F(Users, OtherStoresAreInvisibleAndDeletesAreGuarded)
     EXPECT_FALSE(logic.load(other).has_value());
     EXPECT_EQ(f.messages.last(), QStringLiteral("Desculpe não consegui localizar o cadastro !"));
     EXPECT_FALSE(logic.remove(other));
-    logic.savePermissions(other, QStringLiteral("1"));
+    // another store's user is not found here: the change fails and writes nothing
+    EXPECT_THROW(logic.savePermissions(other, QStringLiteral("1")), data::RowNotFound);
     EXPECT_EQ(column(other, "tus_permissao"), QString(48, u'0'));
 
     EXPECT_FALSE(logic.remove(chefe));   // the logged-in user, and the only administrator
@@ -172,4 +175,68 @@ TEST_F(Users, FormNeverShowsTheStoredPassword)
     form.findChild<QLineEdit *>(QStringLiteral("edtEmail"))->setText(QStringLiteral("chefe@loja"));
     EXPECT_TRUE(form.save());
     EXPECT_TRUE(data::verifyPassword(column(chefe, "tus_senha"), QStringLiteral("chefe123")));
+}
+
+// The only active administrator cannot be demoted or disabled through the
+// form; with a second one he can.
+TEST_F(Users, TheLastActiveAdministratorIsKept)
+{
+    UsersLogic logic(f.ctx);
+    const struct {
+        const char *level;
+        bool disabled;
+    } changes[] = {{"COLABORADOR", false}, {"VISITANTE", false}, {"ADMINISTRADOR", true}};
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.level);
+        UsersLogic::User u = *logic.load(chefe);
+        u.email = QStringLiteral("chefe@loja.com");
+        u.level = QLatin1String(c.level);
+        u.disabled = c.disabled;
+        UsersLogic::Field focus = UsersLogic::Field::None;
+        EXPECT_FALSE(logic.save(u, {}, {}, &focus));
+        EXPECT_EQ(f.messages.last(), QStringLiteral("Não é possível rebaixar ou desativar o único administrador da loja !"));
+        EXPECT_EQ(focus, UsersLogic::Field::Level);
+        EXPECT_EQ(column(chefe, "tus_nivel"), QStringLiteral("1"));
+        EXPECT_EQ(column(chefe, "tus_ativo"), QStringLiteral("S"));
+    }
+    f.addUser(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("ADMINISTRADOR"));
+    UsersLogic::User u = *logic.load(chefe);
+    u.email = QStringLiteral("chefe@loja.com");
+    u.level = QStringLiteral("COLABORADOR");
+    EXPECT_TRUE(logic.save(u, {}, {}));
+    EXPECT_EQ(column(chefe, "tus_nivel"), QStringLiteral("2"));
+
+    // a user deleted on another workstation is not "saved"
+    const qint64 gone = f.addUser(QStringLiteral("temp"), QStringLiteral("temp123"), QStringLiteral("VISITANTE"));
+    UsersLogic::User t = *logic.load(gone);
+    t.email = QStringLiteral("temp@loja.com");
+    f.sql(*f.ctx.registry, QStringLiteral("delete from Empresa_Usuario where tus_id = :id"), {{QStringLiteral("id"), gone}});
+    EXPECT_FALSE(logic.save(t, {}, {}));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Desculpe não consegui localizar o cadastro !"));
+}
+
+// A failed save of the permissions keeps the toggles for another try.
+TEST_F(Users, PermissionEditorKeepsTheTogglesAfterAFailedSave)
+{
+    const qint64 id = f.addUser(QStringLiteral("vendas"), QStringLiteral("vendas1"), QStringLiteral("COLABORADOR"));
+    app::Tfrm_usuarios_permissoes editor(f.ctx, id, QStringLiteral("x"));
+    editor.show();
+    editor.selectIndex(41);
+    editor.toggleSelected();
+    f.sql(*f.ctx.registry, QStringLiteral("delete from Empresa_Usuario where tus_id = :id"), {{QStringLiteral("id"), id}});
+    const qsizetype before = f.messages.shown.size();
+    editor.saveChanges();
+    EXPECT_GT(f.messages.shown.size(), before);   // the failure is shown
+    EXPECT_TRUE(editor.isDirty());                // "Salvar" stays, with the toggles
+    EXPECT_EQ(editor.findChild<QTreeWidget *>()->currentItem()->icon(0).isNull(), false);
+}
+
+// zol-admin stores the password trimmed, as the login checks it.
+TEST_F(Users, AnAddedUsersPasswordIsTrimmedLikeTheLogins)
+{
+    f.addUser(QStringLiteral("caixa"), QStringLiteral("  caixa123 "), QStringLiteral("COLABORADOR"));
+    f.ctx.session = {};
+    app::LoginLogic login(f.ctx);
+    EXPECT_EQ(login.confirm(test::AppFixture::kCnpj, QStringLiteral("caixa"), QStringLiteral(" caixa123  ")),
+              app::LoginLogic::Outcome::LoggedIn);
 }

@@ -4,6 +4,7 @@
 
 #include "customers/customer_register.h"
 #include "customers/searches.h"
+#include "data/schema_columns.h"
 #include "data/schema_upgrade.h"
 #include "tests/customers/customer_fixture.h"
 
@@ -107,7 +108,8 @@ TEST_F(Register, EveryColumnSurvivesASaveAndALoad)
     int n = 0;
     for (const customers::TextColumn &c : customers::customerTextColumns()) {
         const QString base = QStringLiteral("%1Ç").arg(++n);
-        page.*c.member = base.repeated(c.width).left(c.width);
+        const int width = data::schemaColumnWidth(data::SchemaKind::Store, QStringLiteral("CLIENTE"), QLatin1String(c.column));
+        page.*c.member = base.repeated(width).left(width);
     }
     page.birthDate = QStringLiteral("29/02/1992");
     page.number = QStringLiteral("-32768");
@@ -246,14 +248,15 @@ TEST_F(Register, AnOldTableGainsItsColumnsOnceAndTheWindowAsksToReopen)
     EXPECT_TRUE(logic.upgradeTable());
     ASSERT_EQ(f.messages.shown.size(), 1);
     EXPECT_EQ(f.messages.last(),
-              QStringLiteral("A tabela cadastro de cliente foi atualizada com sucesso ! \nPara completar a atulização esta janela "
-                             "será fecha, por gentileza reabra e continue !"));
+              QStringLiteral("A tabela cadastro de cliente foi atualizada com sucesso ! \n\rPara completar a atulização esta "
+                             "janela será fecha, por gentileza reabra e continue !"));
     data::Database &db = *f.ctx.store;
     for (const char *column : {"TCL_TIPO_CAD", "TCL_ULTIMA_ATUAL", "TCL_DOC_ESTRANGEIRO", "TCL_NOME_FANTASIA", "TCL_WEBSITE",
                                "TCL_DESCFONEA", "TCL_DESCFONEC", "TCL_CNH", "TCL_EMPRESA_UF", "TCL_EMPRESA_SALARIO"})
         EXPECT_TRUE(data::columnExists(db, QStringLiteral("CLIENTE"), QLatin1String(column))) << column;
-    for (const char *phone : {"TCL_FONE1", "TCL_FONE2", "TCL_FONE3"})
-        EXPECT_EQ(data::columnWidth(db, QStringLiteral("CLIENTE"), QLatin1String(phone)), 15) << phone;
+    // phones as wide as a number with its country code, formatted, needs
+    for (const char *phone : {"TCL_FONE1", "TCL_FONE2", "TCL_FONE3", "TCL_REF_FONE_A", "TCL_EMPRESA_FONE"})
+        EXPECT_EQ(data::columnWidth(db, QStringLiteral("CLIENTE"), QLatin1String(phone)), 20) << phone;
 
     // the old row is still there, and the register works on the new table
     EXPECT_EQ(logic.loadCustomer(QStringLiteral("52998224725"))->phone1, QStringLiteral("1239210000"));
@@ -277,7 +280,22 @@ TEST_F(Register, TheEarlierGroupsAloneAreAddedSilently)
     EXPECT_FALSE(logic.upgradeTable());
     EXPECT_TRUE(f.messages.shown.isEmpty());
     EXPECT_TRUE(data::columnExists(*f.ctx.store, QStringLiteral("CLIENTE"), QStringLiteral("TCL_DESCFONEB")));
-    EXPECT_EQ(data::columnWidth(*f.ctx.store, QStringLiteral("CLIENTE"), QStringLiteral("TCL_FONE2")), 15);
+    EXPECT_EQ(data::columnWidth(*f.ctx.store, QStringLiteral("CLIENTE"), QStringLiteral("TCL_FONE2")), 20);
+}
+
+TEST_F(Register, AFailingUpgradeStepDoesNotSkipTheOthers)
+{
+    f.makeOldCustomerTable();
+    // the first group cannot be added (one of its columns is already there)
+    f.sql(*f.ctx.store, QStringLiteral("ALTER TABLE CLIENTE ADD TCL_WEBSITE VARCHAR(50)"));
+    EXPECT_TRUE(logic.upgradeTable());
+    ASSERT_EQ(f.messages.shown.size(), 2);
+    EXPECT_EQ(f.messages.shown.first(), QStringLiteral("Erro ao atualizar a tabela de cadastro de cliente, informe o suporte do ZOL!"));
+    data::Database &db = *f.ctx.store;
+    EXPECT_FALSE(data::columnExists(db, QStringLiteral("CLIENTE"), QStringLiteral("TCL_TIPO_CAD")));
+    EXPECT_EQ(data::columnWidth(db, QStringLiteral("CLIENTE"), QStringLiteral("TCL_FONE1")), 20);
+    EXPECT_TRUE(data::columnExists(db, QStringLiteral("CLIENTE"), QStringLiteral("TCL_DESCFONEA")));
+    EXPECT_TRUE(data::columnExists(db, QStringLiteral("CLIENTE"), QStringLiteral("TCL_CNH")));
 }
 
 TEST_F(Register, AFailedUpgradeSaysSo)

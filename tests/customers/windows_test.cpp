@@ -233,3 +233,39 @@ TEST(CustomerMenuEntries, ClienteAndAniversariantesOpenTheirWindows)
     customer->close();
     birthdays->close();
 }
+
+// Phones of 8, 10, 11 and 12 digits (with the country code) survive leaving
+// the box any number of times and a save and reload, unchanged.
+TEST(RegisterWindow, PhonesOfEveryLengthSurviveEditsAndASave)
+{
+    test::CustomerFixture f;
+    const struct {
+        const char *digits;
+        const char *shown;
+    } cases[] = {{"34567890", "3456-7890"},
+                 {"1134567890", "(11)3456-7890"},
+                 {"11987654321", "(11)98765-4321"},
+                 {"551134567890", "+55(11)3456-7890"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.digits);
+        Tfrm_cadastro_cliente w(f.ctx);
+        showAndSettle(w);
+        w.showPage(test::CustomerFixture::completePage());
+        for (const char *name : {"edtFone1", "edtRefFoneA", "edtEmpresaFone"}) {
+            QLineEdit *box = child<QLineEdit>(w, name);
+            box->setText(QLatin1String(c.digits));
+            for (int i = 0; i < 3; ++i) leave(box);
+            EXPECT_EQ(box->text(), QLatin1String(c.shown)) << name;
+        }
+        ASSERT_TRUE(w.save()) << f.messages.last().toStdString();
+        const auto stored = customers::CustomerRegister(f.ctx).loadCustomer(w.page().cpf);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->phone1, QLatin1String(c.shown));
+        EXPECT_EQ(stored->referencePhoneA, QLatin1String(c.shown));
+        EXPECT_EQ(stored->employerPhone, QLatin1String(c.shown));
+        w.showPage(*stored);
+        QLineEdit *box = child<QLineEdit>(w, "edtFone1");
+        leave(box);
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
+    }
+}

@@ -90,6 +90,37 @@ TEST(PathIni, MissingKeyAndMissingFile)
     EXPECT_TRUE(error.startsWith(QStringLiteral("Arquivo de configuração não encontrado"))) << error.toStdString();
 }
 
+// A remark after a value ("; ..." behind a blank) is no part of the value,
+// so the README's example can be copied as it stands.
+TEST(PathIni, InlineRemarksAndTheReadmeExample)
+{
+    QTemporaryDir dir;
+    const auto cfg = loadText(dir, "[Config]\nPath_Local=/dados/loja.fdb   ; o banco\nCloud=NAO\t; remark\n"
+                                   "[Registro]\nSenha=a;b ;c\n");
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->pathLocal, QStringLiteral("/dados/loja.fdb"));
+    EXPECT_FALSE(cfg->cloud);
+    EXPECT_EQ(cfg->registry().password, QStringLiteral("a;b"));
+
+    // the example under "Configuration" in the README, indented as a code block
+    QFile readme(QStringLiteral(ZOL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("    [Config]"));
+    ASSERT_GE(start, 0);
+    QByteArray example;
+    for (const QString &line : text.mid(start).split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("    "))) break;
+        example += line.mid(4).toUtf8() + '\n';
+    }
+    const auto fromReadme = loadText(dir, example);
+    ASSERT_TRUE(fromReadme.has_value());
+    EXPECT_EQ(fromReadme->pathLocal, QStringLiteral("/var/lib/zol/loja.fdb"));
+    EXPECT_FALSE(fromReadme->cloud);
+    // the updater is looked for beside the program when the setting is missing
+    EXPECT_EQ(fromReadme->updaterProgram, dir.filePath(QStringLiteral("atualizar_zol")));
+}
+
 TEST(PathIni, Windows1252File)
 {
     QTemporaryDir dir;

@@ -4,6 +4,8 @@
 #include "data/like.h"
 #include "tests/fixtures/test_databases.h"
 
+#include <QtCore/QThread>
+
 #include <gtest/gtest.h>
 
 using namespace zol;
@@ -147,4 +149,51 @@ TEST(MariaDbConnection, WrongPasswordIsAConnectionError)
     s.password = QStringLiteral("errada");
     Database db(s);
     EXPECT_THROW(db.open(), DbError);
+}
+
+// The registry connection is held for the whole run; the server drops it
+// after its idle timeout. The next operation reconnects once instead of
+// failing with "server has gone away".
+TEST_F(MariaDbRegistry, ReconnectsOnceAfterTheServerDroppedAnIdleConnection)
+{
+    insert(QStringLiteral("ANTES"));
+    {
+        Transaction t(db);
+        Query q(t, QStringLiteral("SET SESSION wait_timeout = 1"));
+        q.exec();
+        t.commit();
+    }
+    QThread::sleep(3);   // the server closes the connection after 1 s idle
+    EXPECT_NO_THROW(insert(QStringLiteral("DEPOIS")));
+    EXPECT_EQ(namesLike(QString()), (QStringList{QStringLiteral("ANTES"), QStringLiteral("DEPOIS")}));
+}
+
+// A connection killed on the server (a restart, an administrator) is
+// reopened by the next transaction as well.
+TEST(MariaDbConnection, AKilledConnectionIsReopenedByTheNextTransaction)
+{
+    zol::test::TempMariaDb registry;
+    ConnectionSettings s = registry.settings();
+    Database db(s);
+    {
+        Transaction t(db);
+        Query q(t, QStringLiteral("select 1 as UM"));
+        q.exec();
+        t.commit();
+    }
+    qint64 id = 0;
+    {
+        Transaction t(db);
+        Query q(t, QStringLiteral("select CONNECTION_ID() as ID"));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        id = q.integer(QStringLiteral("ID"));
+        t.commit();
+    }
+    Database killer(s);
+    killer.execute(QStringLiteral("KILL CONNECTION %1").arg(id));
+    Transaction t(db);
+    Query q(t, QStringLiteral("select 1 as UM"));
+    EXPECT_NO_THROW(q.exec());
+    t.commit();
 }

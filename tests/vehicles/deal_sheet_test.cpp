@@ -1,8 +1,10 @@
 // The deal sheet's rules on a real store database.
 
+#include "common/money_text.h"
 #include "tests/app/app_fixture.h"
 #include "vehicles/costs.h"
 #include "vehicles/deal_sheet.h"
+#include "vehicles/vehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +187,87 @@ TEST_F(DealSheet, ExpenseTotalIsTheSumOfTheRows)
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.money(QStringLiteral("TFA_TT_DESPESA")), Money::fromCents(22010));
+}
+
+// Each step of "Calcular" uses the values as their boxes show them (whole
+// cents): the ICMS credit subtracted in step 6 is the one its box shows.
+TEST_F(DealSheet, TheEstimateUsesTheValuesAsShown)
+{
+    DealSheetLogic logic(f.ctx);
+    CostInputs in;
+    in.invoiceEntry = QStringLiteral("1.000,30");
+    in.invoiceExit = QStringLiteral("1.000,30");
+    in.purchase = QStringLiteral("15.000,00");
+    in.sale = QStringLiteral("20.000,25");
+    in.creditOnEntry = true;   // 1.000,30 × 1,8 % = 18,0054: the box shows 18,01
+    const auto r = logic.calculate(in);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->icmsCreditText, QStringLiteral("18,01"));
+    EXPECT_EQ(formatMoney(r->icmsDebit), QStringLiteral("360,00"));
+    EXPECT_EQ(formatMoney(r->pis), QStringLiteral("32,50"));
+    EXPECT_EQ(formatMoney(r->cofins), QStringLiteral("150,01"));
+    EXPECT_EQ(formatMoney(r->csll), QStringLiteral("144,01"));
+    EXPECT_EQ(formatMoney(r->invoiceTax), QStringLiteral("686,52"));
+    EXPECT_EQ(formatMoney(r->totalTax), QStringLiteral("668,51"));   // 686,52 − 18,01, not the unrounded 668,52
+    EXPECT_EQ(formatMoney(r->cost), QStringLiteral("15.668,51"));
+    EXPECT_EQ(formatMoney(r->profit), QStringLiteral("4.331,74"));
+
+    // an empty, unticked credit shows "0,00"
+    in.creditOnEntry = false;
+    EXPECT_EQ(logic.calculate(in)->icmsCreditText, QStringLiteral("0,00"));
+}
+
+// Text that is no amount gives the box's message instead of counting as 0.
+TEST_F(DealSheet, UnreadableAmountsGiveTheFieldsMessage)
+{
+    DealSheetLogic logic(f.ctx);
+    const struct {
+        QString CostInputs::*box;
+        const char *message;
+        Field field;
+    } cases[] = {
+        {&CostInputs::invoiceEntry, "Favor preencher o campo Valor da Entrada !", Field::InvoiceEntry},
+        {&CostInputs::invoiceExit, "Favor preencher o campo Valor da Saída !", Field::InvoiceExit},
+        {&CostInputs::purchase, "Favor preencher o campo Valor da Entrada !", Field::Purchase},
+        {&CostInputs::sale, "Favor preencher o campo Valor da Saída !", Field::Sale},
+        {&CostInputs::icmsCredit, "Favor preencher o campo Crédito ICMS !", Field::Credit},
+        {&CostInputs::expenses, "Favor preencher o campo Despesas !", Field::Expenses},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        CostInputs in;
+        in.invoiceEntry = in.invoiceExit = in.purchase = in.sale = QStringLiteral("10.000,00");
+        in.*c.box = QStringLiteral("12,3,4");
+        Field focus = Field::None;
+        EXPECT_FALSE(logic.calculate(in, &focus).has_value());
+        EXPECT_EQ(f.messages.last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(focus, c.field);
+    }
+}
+
+// An update of a ficha deleted meanwhile is a failure, never a silent success.
+TEST_F(DealSheet, UpdatingAFichaDeletedElsewhereFails)
+{
+    DealSheetLogic logic(f.ctx);
+    vehicles::FichaHeader h = logic.newFicha();
+    h.plate = QStringLiteral("ABC1234");
+    h.km = QStringLiteral("10");
+    ASSERT_TRUE(logic.save(h));
+    f.sql(*f.ctx.store, QStringLiteral("delete from FICHA_AUTOMOVEL where TFA_ID = :id"), {{QStringLiteral("id"), h.id}});
+    h.status = QStringLiteral("BAIXADO");
+    Field focus = Field::None;
+    EXPECT_FALSE(logic.save(h, &focus));
+    EXPECT_EQ(focus, Field::Gone);
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Ficha não encontrada !"));
+    EXPECT_FALSE(logic.load(h.id).has_value());
+}
+
+// An NCM stored with its dots (an older store's wider column) is shown and
+// carried as its eight digits.
+TEST_F(DealSheet, AnNcmWithDotsIsShownAndCarriedAsDigits)
+{
+    f.sql(*f.ctx.store, QStringLiteral("ALTER TABLE AUTOMOVEL ALTER TAT_NCM TYPE CHAR(10)"));
+    f.sql(*f.ctx.store, QStringLiteral("update AUTOMOVEL set TAT_NCM = '8703.23.10' where TAT_PLACA = 'ABC1234'"));
+    EXPECT_EQ(DealSheetLogic(f.ctx).vehicle(QStringLiteral("ABC1234"))->ncm, QStringLiteral("87032310"));
+    EXPECT_EQ(vehicles::VehicleLogic(f.ctx).load(QStringLiteral("ABC1234"))->ncm, QStringLiteral("87032310"));
 }

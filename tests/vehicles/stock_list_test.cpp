@@ -144,8 +144,11 @@ TEST_F(StockList, IpvaByFinalDigit)
                                           "('1', '2026-02-10'), ('1', '2026-03-10'), ('2', '2026-12-12')"));
     EXPECT_EQ(*logic.ipvaDueDates(QStringLiteral("1")),
               QStringLiteral("1ª Parc: 10/01/2026 / 2ª Parc: 10/02/2026 / 3ª Parc: 10/03/2026"));
-    EXPECT_FALSE(logic.ipvaDueDates(QStringLiteral("7")).has_value());
+    // no calendar row for the digit: the message, then the list all the same
+    EXPECT_EQ(logic.ipvaDueDates(QStringLiteral("7")), std::optional<QString>(QString()));
     EXPECT_EQ(f.messages.last(), QStringLiteral("Desculpe não localizei o vencimento !"));
+    EXPECT_FALSE(logic.ipvaDueDates(QString()).has_value());   // no digit chosen: the action stops
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor selecionar a Placa Final ! "));
     EXPECT_EQ(ids(logic.ipvaDigitQuery(QStringLiteral("1"), QStringLiteral("PAGO"))), QList<qint64>{1});
     EXPECT_TRUE(ids(logic.ipvaDigitQuery(QStringLiteral("1"), QStringLiteral("PENDENTE"))).isEmpty());
     EXPECT_EQ(ids(*logic.ipvaTodayQuery()), QList<qint64>{2});   // final 2 falls due today, pending

@@ -7,9 +7,11 @@
 #include "vehicles/stock_model.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/tfrm_ficha_auto.h"
+#include "vehicles/tfrm_veiculo.h"
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -127,4 +129,149 @@ TEST_F(StockWindows, SellersListPrintsItsRows)
     EXPECT_TRUE(text.contains(QStringLiteral("GOL")));
     EXPECT_TRUE(text.contains(QStringLiteral("Total de registros: 1")));
     EXPECT_EQ(f.messages.last(), QStringLiteral("Logomarca não encontrada, contacte o suporte do ZOL !"));
+}
+
+namespace {
+QDate storedReservation(test::AppFixture &f, qint64 ficha)
+{
+    data::Transaction t(*f.ctx.store);
+    data::Query q(t, QStringLiteral("select TFA_DATA_RESERVA from FICHA_AUTOMOVEL where TFA_ID = :id"));
+    q.bind(QStringLiteral("id"), ficha).exec();
+    const QDate d = q.next() ? q.date(QStringLiteral("TFA_DATA_RESERVA")) : QDate();
+    t.commit();
+    return d;
+}
+} // namespace
+
+// "Reservado até" typed wrong is reported with the focus on the box and
+// nothing is written; an empty box clears the reservation.
+TEST_F(StockWindows, ADateTypedWrongIsReportedAndNothingIsWritten)
+{
+    f.sql(*f.ctx.store, QStringLiteral("update FICHA_AUTOMOVEL set TFA_DATA_RESERVA = '2026-12-25' where TFA_ID = 7"));
+    const struct {
+        const char *typed;
+        bool saved;
+        QDate stored;
+    } cases[] = {{"31/02/2026", false, QDate(2026, 12, 25)}, {"12/1", false, QDate(2026, 12, 25)},
+                 {"99/99/9999", false, QDate(2026, 12, 25)}, {"20/12/2026", true, QDate(2026, 12, 20)},
+                 {"", true, QDate()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        StockSelection s;
+        s.ficha = 7;
+        Tfrm_ficha_auto sheet(f.ctx, s);
+        sheet.show();
+        sheet.activateWindow();
+        auto *box = sheet.findChild<QLineEdit *>(QStringLiteral("edtReservado"));
+        box->setText(QLatin1String(c.typed));
+        f.messages.shown.clear();
+        EXPECT_EQ(sheet.save(), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(f.messages.last(), QStringLiteral("Data inválida !"));
+            EXPECT_TRUE(box->hasFocus() || QApplication::focusWidget() == box || !sheet.isActiveWindow());
+        }
+        EXPECT_EQ(storedReservation(f, 7), c.stored);
+        if (c.saved) f.sql(*f.ctx.store, QStringLiteral("update FICHA_AUTOMOVEL set TFA_DATA_RESERVA = '2026-12-25' where TFA_ID = 7"));
+    }
+}
+
+// A ficha deleted on another workstation: opening it, saving it or deleting
+// it says "Ficha não encontrada !" and the window closes; nothing is written.
+TEST_F(StockWindows, AFichaDeletedElsewhereIsReportedAndTheWindowCloses)
+{
+    StockSelection s;
+    s.ficha = 7;
+    {
+        Tfrm_ficha_auto sheet(f.ctx, s);
+        sheet.show();
+        f.sql(*f.ctx.store, QStringLiteral("delete from FICHA_AUTOMOVEL where TFA_ID = 7"));
+        EXPECT_FALSE(sheet.save());
+        EXPECT_EQ(f.messages.last(), QStringLiteral("Ficha não encontrada !"));
+        QApplication::processEvents();
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_FALSE(DealSheetLogic(f.ctx).load(7).has_value());   // no row came back by the update
+    }
+    f.messages.shown.clear();
+    Tfrm_ficha_auto opened(f.ctx, s);
+    opened.show();
+    EXPECT_EQ(f.messages.shown, QStringList{QStringLiteral("Ficha não encontrada !")});
+    QApplication::processEvents();
+    EXPECT_FALSE(opened.isVisible());
+    EXPECT_FALSE(opened.save());   // the blank form writes nothing
+
+    // deleting a ficha already gone
+    DealSheetLogic logic(f.ctx);
+    f.messages.confirmAnswers = {true};
+    bool gone = false;
+    EXPECT_FALSE(logic.remove(7, &gone));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Ficha não encontrada !"));
+}
+
+// The plate box is the vehicle register's: both shapes, hyphen removed; the
+// correction prompt refuses anything else with the register's message.
+TEST_F(StockWindows, PlatesTakeBothShapesAndRefuseTheRest)
+{
+    StockSelection s;
+    s.ficha = 7;
+    Tfrm_ficha_auto sheet(f.ctx, s);
+    const struct {
+        const char *answer;
+        const char *plate;   // what the ficha holds afterwards
+        bool refused;
+    } cases[] = {{"ABC12345", "ABC1234", true}, {"AB-12345", "ABC1234", true}, {"1234ABC", "ABC1234", true},
+                 {"abc1d23", "ABC1D23", false}, {" xyz-9876 ", "XYZ9876", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        f.messages.textAnswers = {QLatin1String(c.answer)};
+        f.messages.shown.clear();
+        sheet.correctPlate();
+        EXPECT_EQ(sheet.plate(), QLatin1String(c.plate));
+        if (c.refused) EXPECT_EQ(f.messages.shown.value(1), QStringLiteral("Placa inválida ! Use o formato ABC-1234 ou ABC1D23."));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Tfrm_veiculo")) w->close();
+    }
+    ASSERT_TRUE(sheet.save());
+    EXPECT_EQ(DealSheetLogic(f.ctx).load(7)->plate, QStringLiteral("XYZ9876"));
+
+    // a new ficha with no valid plate is refused with the same message
+    StockSelection n;
+    n.newFicha = true;
+    Tfrm_ficha_auto fresh(f.ctx, n);
+    fresh.findChild<QLineEdit *>(QStringLiteral("edtPlaca"))->setText(QStringLiteral("ABC12"));
+    EXPECT_FALSE(fresh.save());
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Placa inválida ! Use o formato ABC-1234 ou ABC1D23."));
+}
+
+// The vehicle register already open (from the menu) with a vehicle being
+// typed: the deal sheet's unknown plate brings it forward without clearing
+// it, and closing it hands the vehicle, plate included, to the deal sheet.
+TEST_F(StockWindows, TheRegisterAlreadyOpenHandsItsVehicleBackToTheDealSheet)
+{
+    Tfrm_veiculo *reg = openVehicleWindow(f.ctx);
+    auto *regPlate = reg->findChild<QLineEdit *>(QStringLiteral("edtPlaca"));
+    regPlate->setText(QStringLiteral("XYZ-9876"));
+    reg->loadPlate();
+    auto *model = reg->findChild<QLineEdit *>(QStringLiteral("edtModelo"));
+    model->setText(QStringLiteral("FUSCA 1300"));
+    emit model->textEdited(model->text());   // as the user types it
+
+    StockSelection n;
+    n.newFicha = true;
+    Tfrm_ficha_auto sheet(f.ctx, n);
+    sheet.findChild<QLineEdit *>(QStringLiteral("edtPlaca"))->setText(QStringLiteral("DEF-5678"));
+    sheet.lookUpPlate();
+    int registers = 0;   // the same window, brought forward
+    for (QWidget *w : QApplication::topLevelWidgets()) registers += w->objectName() == QLatin1String("Tfrm_veiculo");
+    EXPECT_EQ(registers, 1);
+    EXPECT_EQ(regPlate->text(), QStringLiteral("XYZ-9876"));
+    EXPECT_EQ(reg->findChild<QLineEdit *>(QStringLiteral("edtModelo"))->text(), QStringLiteral("FUSCA 1300"));
+    reg->close();
+    EXPECT_EQ(sheet.plate(), QStringLiteral("XYZ9876"));
+    EXPECT_EQ(sheet.findChild<QLineEdit *>(QStringLiteral("edtModelo"))->text(), QStringLiteral("FUSCA 1300"));
+
+    // a registered vehicle comes back as stored
+    sheet.findChild<QLineEdit *>(QStringLiteral("edtPlaca"))->setText(QStringLiteral("ABC-1234"));
+    sheet.lookUpPlate();
+    EXPECT_EQ(sheet.findChild<QLineEdit *>(QStringLiteral("edtModelo"))->text(), QStringLiteral("GOL"));
 }
