@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -415,7 +416,9 @@ void backupStore(const ConnectionSettings &store, const QString &file, bool over
     {
         // owner-only from the first byte: the backup holds the whole store
         const int fd = ::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) throw AdminError(QStringLiteral("Não foi possível gravar na pasta %1.").arg(folder.filePath()));
+        if (fd < 0)
+            throw AdminError(QStringLiteral("Não foi possível gravar na pasta %1: %2")
+                                 .arg(folder.filePath(), QString::fromLocal8Bit(std::strerror(errno))));
         ::fchmod(fd, 0600);
         ::close(fd);
     }
