@@ -138,12 +138,13 @@ TEST(AdminFaults, FailedBackupsKeepThePreviousFileLeaveNoPartOneAndFreeTheStore)
         int fileSizeLimitKb;
         bool storeOpenHere;
         QProcessEnvironment env;
+        int stallSeconds;
         QString cause;
     } const cases[] = {
-        {"full disk", 2048, false, QProcessEnvironment::systemEnvironment(), QStringLiteral("o disco ficou cheio")},
-        {"store open in another program", 0, true, QProcessEnvironment::systemEnvironment(),
+        {"full disk", 2048, false, QProcessEnvironment::systemEnvironment(), 0, QStringLiteral("o disco ficou cheio")},
+        {"store open in another program", 0, true, QProcessEnvironment::systemEnvironment(), 0,
          QStringLiteral("O banco está aberto por outro programa")},
-        {"gbak that stops writing", 0, false, hanging, QStringLiteral("o gbak ficou 2 s sem gravar nada")},
+        {"gbak that stops writing", 0, false, hanging, 2, QStringLiteral("o gbak ficou 2 s sem gravar nada")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,9 +153,12 @@ TEST(AdminFaults, FailedBackupsKeepThePreviousFileLeaveNoPartOneAndFreeTheStore)
             holder = std::make_unique<Database>(store.settings());
             holder->open();
         }
-        const AdminRun r = runAdmin({QStringLiteral("backup"), QStringLiteral("--banco"), store.filePath(), QStringLiteral("--arquivo"),
-                             file, QStringLiteral("--sobrescrever"), QStringLiteral("--tempo-limite"), QStringLiteral("2")},
-                            c.fileSizeLimitKb, c.env);
+        QStringList args{QStringLiteral("backup"), QStringLiteral("--banco"), store.filePath(), QStringLiteral("--arquivo"), file,
+                         QStringLiteral("--sobrescrever")};
+        // a short deadline only where nothing is ever written (a busy
+        // machine may take a while before the first byte)
+        if (c.stallSeconds > 0) args << QStringLiteral("--tempo-limite") << QString::number(c.stallSeconds);
+        const AdminRun r = runAdmin(args, c.fileSizeLimitKb, c.env);
         holder.reset();
         EXPECT_EQ(r.code, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("erro: Falha no backup de "))) << r.err.toStdString();
