@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "data/connection_failure.h"
 #include "ui/app_context.h"
 
 namespace zol::app {
@@ -9,12 +10,15 @@ using data::Transaction;
 
 bool connectStore(ui::AppContext &ctx)
 {
+    const data::ConnectionSettings settings = ctx.config.storeDatabase(ctx.session.storeDatabasePath);
     try {
-        ctx.store = std::make_unique<data::Database>(ctx.config.storeDatabase(ctx.session.storeDatabasePath));
+        ctx.store = std::make_unique<data::Database>(settings);
         ctx.store->open();
         return true;
-    } catch (const data::DbError &) {
-        ctx.messages->error(QStringLiteral("Erro na conexão com o Banco de Dados !"));
+    } catch (const data::DbError &e) {
+        // the cause on a second line: in use elsewhere, missing file, wrong password, server away
+        ctx.messages->error(QStringLiteral("Erro na conexão com o Banco de Dados !\n") +
+                            data::connectionFailureCause(e, settings));
         return false;
     }
 }

@@ -11,7 +11,8 @@ struct AppContext;
 namespace zol::app {
 
 // Opens the store database of the session's mode. On failure shows
-// "Erro na conexão com o Banco de Dados !" and returns false (the program ends).
+// "Erro na conexão com o Banco de Dados !" with the cause on a second line
+// and returns false (the program ends).
 bool connectStore(ui::AppContext &ctx);
 
 // Loads the EMPRESA row of the store into the session. On failure shows the

@@ -1,5 +1,7 @@
 #include "common/text_codec.h"
 
+#include <QtCore/QStringDecoder>
+
 namespace zol {
 
 namespace {
@@ -48,6 +50,14 @@ QByteArray toWindows1252(QStringView text)
         dst[i] = c;
     }
     return out;
+}
+
+std::optional<QString> fromStrictUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return std::nullopt;
+    return text;
 }
 
 } // namespace zol

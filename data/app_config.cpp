@@ -1,12 +1,50 @@
 #include "data/app_config.h"
 
+#include "common/text_codec.h"
 #include "data/ini_file.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
 namespace zol::data {
+
+namespace {
+
+// The line (from 1) of the first text that is neither UTF-8 nor
+// Windows-1252, or 0 when the whole file is one or the other: control bytes,
+// the five codes Windows-1252 leaves undefined, or a file that mixes UTF-8
+// letters with Windows-1252 ones (a value would be read garbled).
+int firstBadTextLine(const QByteArray &content)
+{
+    const auto lineOf = [&](qsizetype at) { return int(content.left(at).count('\n')) + 1; };
+    const auto control = [](uint c) { return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || (c >= 0x7F && c < 0xA0); };
+    if (const auto text = fromStrictUtf8(content)) {
+        qsizetype line = 1;
+        for (QChar c : *text) {
+            if (c == u'\n') ++line;
+            else if (control(c.unicode())) return int(line);
+        }
+        return 0;
+    }
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const auto b = uchar(content[i]);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D || b == 0x7F ||
+            (b < 0x20 && b != '\t' && b != '\r' && b != '\n'))
+            return lineOf(i);
+        // a UTF-8 letter (two to four bytes) among Windows-1252 text
+        int follow = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
+        if (follow && i + follow < content.size()) {
+            bool sequence = true;
+            for (int k = 1; k <= follow; ++k) sequence = sequence && (uchar(content[i + k]) & 0xC0) == 0x80;
+            if (sequence) return lineOf(i);
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 std::optional<AppConfig> AppConfig::load(const QString &programFolder, QString *error)
 {
@@ -26,6 +64,18 @@ std::optional<AppConfig> AppConfig::loadFile(const QString &iniPath, QString *er
         if (error)
             *error = QStringLiteral("Não foi possível ler o arquivo de configuração:\n%1").arg(QDir::toNativeSeparators(iniPath));
         return std::nullopt;
+    }
+    {
+        QFile file(iniPath);
+        const int bad = file.open(QIODevice::ReadOnly) ? firstBadTextLine(file.readAll()) : 0;
+        if (bad > 0) {
+            if (error)
+                *error = QStringLiteral("O arquivo de configuração tem texto inválido na linha %1 (nem UTF-8 nem "
+                                        "Windows-1252); corrija-o num editor de texto:\n%2")
+                             .arg(bad)
+                             .arg(QDir::toNativeSeparators(iniPath));
+            return std::nullopt;
+        }
     }
     AppConfig c;
     c.iniPath = info.absoluteFilePath();
@@ -82,6 +132,10 @@ std::optional<AppConfig> AppConfig::loadFile(const QString &iniPath, QString *er
     if (c.updaterProgram.trimmed().isEmpty()) c.updaterProgram = QDir(c.programFolder).filePath(QStringLiteral("atualizar_zol"));
     get("Programas", "Manutencao", c.maintenanceProgram);
     get("Arquivos", "Pasta", c.filesFolder);
+    QString connectTimeout = QString::number(c.connectTimeoutSeconds);
+    get("Conexao", "TempoLimite", connectTimeout);
+    const int timeout = connectTimeout.trimmed().toInt(&ok);
+    if (ok && timeout > 0) c.connectTimeoutSeconds = timeout;
     return c;
 }
 
@@ -94,6 +148,7 @@ ConnectionSettings AppConfig::storeDatabase(const QString &storeDatabasePath) co
     s.password = cloud ? storePasswordCloud : storePasswordLocal;
     s.dialect = 1;
     s.label = QStringLiteral("banco da loja");
+    s.connectTimeoutSeconds = connectTimeoutSeconds;
     return s;
 }
 
@@ -108,6 +163,7 @@ ConnectionSettings AppConfig::registry() const
     s.user = registryUser;
     s.password = registryPassword;
     s.label = QStringLiteral("registro");
+    s.connectTimeoutSeconds = connectTimeoutSeconds;
     return s;
 }
 
@@ -120,6 +176,7 @@ ConnectionSettings AppConfig::referenceDatabase() const
     s.password = referencePassword;
     s.dialect = 1;
     s.label = QStringLiteral("banco de referência");
+    s.connectTimeoutSeconds = connectTimeoutSeconds;
     return s;
 }
 

@@ -24,6 +24,11 @@
 // [Arquivos]    Pasta []        where the program writes files; empty means
 //                               the program folder when writable, otherwise
 //                               the user's data folder
+// [Conexao]     TempoLimite [10]  seconds to wait for a database server to
+//                               answer before giving up
+//
+// The file must be UTF-8 or Windows-1252 text; any other bytes are refused
+// (load() fails with the line), never read as some other character.
 
 #include "data/database.h"
 
@@ -77,6 +82,7 @@ struct AppConfig {
     QString updaterProgram;       // [Programas] Atualizador
     QString maintenanceProgram;   // [Programas] Manutencao
     QString filesFolder;          // [Arquivos] Pasta
+    int connectTimeoutSeconds = 10;   // [Conexao] TempoLimite
 
     // Reads "Path.ini" from programFolder. On failure returns nullopt and
     // sets *error to a message for the user.

@@ -4,6 +4,7 @@
 // as Windows-1252 both ways.
 
 #include "common/text_codec.h"
+#include "data/connection_failure.h"
 #include "data/detail/backend.h"
 
 #include <firebird/Interface.h>
@@ -14,6 +15,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -40,9 +44,36 @@ void ensureLockFolder()
     if (done) return;
     done = true;
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
-    const QString dir = QDir::tempPath() + QStringLiteral("/zol-firebird-lock-") + QString::number(getuid());
-    QDir().mkpath(dir);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    // A folder of this user only: another user could otherwise have made it
+    // first and own the lock files.
+    QByteArray dir = QFile::encodeName(QDir::tempPath() + QStringLiteral("/zol-firebird-lock-") + QString::number(getuid()));
+    mkdir(dir.constData(), 0700);
+    struct stat st {};
+    if (lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        QByteArray unique = QFile::encodeName(QDir::tempPath()) + "/zol-firebird-lock-XXXXXX";
+        if (mkdtemp(unique.data())) dir = unique;
+    } else if ((st.st_mode & 0777) != 0700) {
+        chmod(dir.constData(), 0700);
+    }
+    qputenv("FIREBIRD_LOCK", dir);
+}
+
+// The embedded engine in Super mode keeps an exclusive lock on the database
+// file, so a second program (of any user) cannot open it and write beside
+// it. In Classic mode the engines of two users would share the file through
+// lock folders that do not see each other. Answers false when another
+// process could take a shared lock on the file, that is when this process's
+// engine does not hold it for itself.
+bool embeddedFileHeldExclusively(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;   // an alias or an unreadable path: nothing to look at
+    // flock locks belong to this open file description only: taking and
+    // dropping one here leaves the engine's own lock alone
+    const bool shared = flock(fd, LOCK_SH | LOCK_NB) == 0;
+    if (shared) flock(fd, LOCK_UN);
+    ::close(fd);
+    return !shared;
 }
 
 struct Status {
@@ -183,7 +214,13 @@ public:
             att_ = provider_->attachDatabase(&st.w, s_.database.toUtf8().constData(), dpb->getBufferLength(&st.w),
                                              dpb->getBuffer(&st.w));
             dpb->dispose();
+            dpb = nullptr;
             broken_ = false;
+            if (isEmbeddedDatabase(s_.database) && !embeddedFileHeldExclusively(s_.database)) {
+                close();
+                throw DbError(DbError::Kind::Connection, embeddedEngineNotExclusiveMessage(),
+                              s_.label.isEmpty() ? QStringLiteral("conexão") : s_.label);
+            }
         } catch (const FbException &e) {
             if (dpb) dpb->dispose();
             raise(e, s_.label.isEmpty() ? QStringLiteral("conexão") : s_.label, DbError::Kind::Connection);
@@ -815,6 +852,7 @@ void withAttachment(const ConnectionSettings &s, bool create, const QString &cha
             dpb->insertString(&st.w, isc_dpb_set_db_charset, charset.toUtf8().constData());
         }
         if (forcedWrites >= 0) dpb->insertInt(&st.w, isc_dpb_force_write, forcedWrites);
+        if (s.connectTimeoutSeconds > 0) dpb->insertInt(&st.w, isc_dpb_connect_timeout, s.connectTimeoutSeconds);
         IAttachment *att = create ? prov->createDatabase(&st.w, s.database.toUtf8().constData(),
                                                          dpb->getBufferLength(&st.w), dpb->getBuffer(&st.w))
                                   : prov->attachDatabase(&st.w, s.database.toUtf8().constData(),

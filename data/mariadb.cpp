@@ -67,6 +67,17 @@ public:
             throw DbError(DbError::Kind::Connection, msg, s_.label.isEmpty() ? QStringLiteral("conexão") : s_.label,
                           code);
         }
+        // A strict session whatever the server's default: a value too long
+        // for its column is refused, never cut and reported as saved.
+        if (mysql_query(mysql_, "SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+                                "NO_ENGINE_SUBSTITUTION'") != 0) {
+            const QString msg = QString::fromUtf8(mysql_error(mysql_));
+            const int code = int(mysql_errno(mysql_));
+            mysql_close(mysql_);
+            mysql_ = nullptr;
+            throw DbError(DbError::Kind::Connection, msg, s_.label.isEmpty() ? QStringLiteral("conexão") : s_.label,
+                          code);
+        }
         // Explicit transactions: every operation commits before it returns.
         mysql_autocommit(mysql_, 0);
         broken_ = false;

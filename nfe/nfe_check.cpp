@@ -204,12 +204,21 @@ CheckResult checkDocument(const QByteArray &xml)
 
 int nfeCheckCommand(const QString &file, QTextStream &out)
 {
+    // an NF-e or event is some kilobytes; anything past a few megabytes is
+    // not one (and a device such as /dev/zero never ends)
+    constexpr qint64 kMaxBytes = 5 * 1024 * 1024;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         out << "Arquivo: " << file << "\nerro: o arquivo não pode ser lido (" << f.errorString() << ")\n";
         return 2;
     }
-    const CheckResult r = checkDocument(f.readAll());
+    const QByteArray content = f.read(kMaxBytes + 1);
+    if (content.size() > kMaxBytes) {
+        out << "Arquivo: " << file << "\nerro: o arquivo passa de " << (kMaxBytes >> 20)
+            << " MB; não é um XML de NF-e, evento ou inutilização\n";
+        return 2;
+    }
+    const CheckResult r = checkDocument(content);
     out << "Arquivo: " << file << "\n" << r.report();
     return r.ok() ? 0 : 1;
 }

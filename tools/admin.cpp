@@ -1,13 +1,18 @@
 #include "tools/admin.h"
 
+#include "tools/admin_files.h"
+
 #include "common/formatting.h"
 #include "common/money.h"
+#include "data/connection_failure.h"
 #include "data/generators.h"
 #include "data/password.h"
 #include "data/schema.h"
+#include "data/schema_columns.h"
 #include "vehicles/accessories.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -22,6 +27,11 @@
 #include <QtGui/QPainter>
 
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static void initAdminResources() { Q_INIT_RESOURCE(reference); }
 
@@ -59,15 +69,14 @@ bool validDocument(const QString &doc)
     return false;
 }
 
-bool isLocalPath(const QString &connection)
+// A registry text that its column holds whole (the session's strict mode
+// would refuse it anyway; this names the field the way the user knows it).
+void requireFits(const QString &table, const QString &column, const QString &value, const QString &field)
 {
-    // "host:path" or "host/port:path" reach a server; "/x/y.fdb" is a file
-    return connection.startsWith(u'/') || connection.startsWith(QLatin1String("./")) || !connection.contains(u':');
-}
-
-[[noreturn]] void fail(const QString &what, const DbError &e)
-{
-    throw AdminError(what + QStringLiteral(": ") + e.databaseMessage());
+    const int width = data::schemaColumnWidth(data::SchemaKind::Registry, table, column);
+    const auto length = value.toUcs4().size();
+    if (width > 0 && length > width)
+        throw AdminError(QStringLiteral("%1 tem %2 caracteres; o registro aceita até %3.").arg(field).arg(length).arg(width));
 }
 
 void requireIdentifier(const QString &name, const QString &what)
@@ -174,39 +183,28 @@ void createStore(const ConnectionSettings &store, const StoreInfo &info)
     const QString cnpj = digits(info.cnpj);
     if (!validDocument(cnpj)) throw AdminError(QStringLiteral("CNPJ/CPF inválido: %1").arg(info.cnpj));
     if (info.legalName.trimmed().isEmpty()) throw AdminError(QStringLiteral("Informe a razão social da loja."));
-    if (isLocalPath(store.database) && QFileInfo::exists(store.database))
-        throw AdminError(QStringLiteral("O banco %1 já existe; nada foi alterado.").arg(store.database));
-    try {
-        Database::createFirebirdDatabase(store, QStringLiteral("WIN1252"));
-    } catch (const DbError &e) {
-        fail(QStringLiteral("Não foi possível criar o banco %1").arg(store.database), e);
-    }
-    try {
-        Database db(store);
-        data::applySchema(db, data::SchemaKind::Store);
-        const qint64 id = data::nextGeneratorValue(db, QStringLiteral("EMPRESA_TEP_ID_GEN"));
-        Transaction t(db);
-        Query q(t, QStringLiteral("insert into EMPRESA (TEP_ID, TEP_CNPJ, TEP_RAZAOSOCIAL, TEP_CIDADE, TEP_UF, TEP_PAIS, "
-                                  "TEP_MODELO_NF, TEP_DATA_IMPLANTACAO, TEP_VERSAO) values (:TEP_ID, :TEP_CNPJ, "
-                                  ":TEP_RAZAOSOCIAL, :TEP_CIDADE, :TEP_UF, 'BRASIL', '55', :TEP_DATA_IMPLANTACAO, '1.52')"),
-                QStringLiteral("cadastro da empresa"));
-        q.bind(QStringLiteral("TEP_ID"), id)
-            .bind(QStringLiteral("TEP_CNPJ"), cnpj)
-            .bind(QStringLiteral("TEP_RAZAOSOCIAL"), info.legalName.trimmed().toUpper())
-            .bind(QStringLiteral("TEP_CIDADE"), info.city.trimmed().toUpper())
-            .bind(QStringLiteral("TEP_UF"), info.state.trimmed().toUpper())
-            .bind(QStringLiteral("TEP_DATA_IMPLANTACAO"), QDate::currentDate())
-            .exec();
-        t.commit();
-    } catch (const DbError &e) {
-        // nothing half-created: the new database goes away whole
-        try {
-            Database::dropFirebirdDatabase(store);
-        } catch (const DbError &) {
-            if (isLocalPath(store.database)) QFile::remove(store.database);
-        }
-        fail(QStringLiteral("Não foi possível preparar o banco da loja"), e);
-    }
+    // built whole: a file under a temporary name renamed when complete, a
+    // server database marked until complete (admin_files.h)
+    createDatabaseWhole(
+        store, data::SchemaKind::Store,
+        [&](const ConnectionSettings &target) {
+            Database db(target);
+            const qint64 id = data::nextGeneratorValue(db, QStringLiteral("EMPRESA_TEP_ID_GEN"));
+            Transaction t(db);
+            Query q(t, QStringLiteral("insert into EMPRESA (TEP_ID, TEP_CNPJ, TEP_RAZAOSOCIAL, TEP_CIDADE, TEP_UF, TEP_PAIS, "
+                                      "TEP_MODELO_NF, TEP_DATA_IMPLANTACAO, TEP_VERSAO) values (:TEP_ID, :TEP_CNPJ, "
+                                      ":TEP_RAZAOSOCIAL, :TEP_CIDADE, :TEP_UF, 'BRASIL', '55', :TEP_DATA_IMPLANTACAO, '1.52')"),
+                    QStringLiteral("cadastro da empresa"));
+            q.bind(QStringLiteral("TEP_ID"), id)
+                .bind(QStringLiteral("TEP_CNPJ"), cnpj)
+                .bind(QStringLiteral("TEP_RAZAOSOCIAL"), info.legalName.trimmed().toUpper())
+                .bind(QStringLiteral("TEP_CIDADE"), info.city.trimmed().toUpper())
+                .bind(QStringLiteral("TEP_UF"), info.state.trimmed().toUpper())
+                .bind(QStringLiteral("TEP_DATA_IMPLANTACAO"), QDate::currentDate())
+                .exec();
+            t.commit();
+        },
+        WhenExisting::Refuse);
 }
 
 // ------------------------------------------------------------------ registry
@@ -238,19 +236,32 @@ QStringList initRegistry(const ConnectionSettings &registry)
             if (!before.contains(t)) created << t;
         return created;
     } catch (const DbError &e) {
-        fail(QStringLiteral("Não foi possível preparar o registro %1").arg(registry.database), e);
+        failWithCause(QStringLiteral("Não foi possível preparar o registro %1").arg(registry.database), e, registry);
     }
 }
 
 void addStore(const ConnectionSettings &registry, const QString &cnpj, const QString &name,
               const QString &storeDatabase, bool active)
 {
-    const QString doc = digits(cnpj);
-    if (!validDocument(doc)) throw AdminError(QStringLiteral("CNPJ/CPF inválido: %1").arg(cnpj));
-    if (name.trimmed().isEmpty()) throw AdminError(QStringLiteral("Informe o nome da loja."));
     try {
         Database db(registry);
         Transaction t(db);
+        addStore(t, cnpj, name, storeDatabase, active);
+        t.commit();
+    } catch (const DbError &e) {
+        failWithCause(QStringLiteral("Não foi possível cadastrar a loja"), e, registry);
+    }
+}
+
+void addStore(Transaction &t, const QString &cnpj, const QString &name, const QString &storeDatabase, bool active)
+{
+    const QString doc = digits(cnpj);
+    if (!validDocument(doc)) throw AdminError(QStringLiteral("CNPJ/CPF inválido: %1").arg(cnpj));
+    if (name.trimmed().isEmpty()) throw AdminError(QStringLiteral("Informe o nome da loja."));
+    requireFits(QStringLiteral("Empresa"), QStringLiteral("emp_nome"), name.trimmed(), QStringLiteral("O nome da loja"));
+    requireFits(QStringLiteral("Empresa"), QStringLiteral("emp_nome_banco"), storeDatabase.trimmed(),
+                QStringLiteral("O caminho do banco da loja"));
+    try {
         Query exists(t, QStringLiteral("select emp_id from Empresa where emp_cpf_cnpj = :cnpj"));
         exists.bind(QStringLiteral("cnpj"), doc).exec();
         if (exists.next()) throw AdminError(QStringLiteral("A loja %1 já está cadastrada no registro.").arg(doc));
@@ -262,14 +273,27 @@ void addStore(const ConnectionSettings &registry, const QString &cnpj, const QSt
             .bind(QStringLiteral("emp_nome_banco"), storeDatabase.trimmed())
             .bind(QStringLiteral("emp_ativo"), QString::fromLatin1(active ? "S" : "N"))
             .exec();
-        t.commit();
     } catch (const DbError &e) {
-        fail(QStringLiteral("Não foi possível cadastrar a loja"), e);
+        failWithCause(QStringLiteral("Não foi possível cadastrar a loja"), e, t.database().settings());
     }
 }
 
 qint64 addUser(const ConnectionSettings &registry, const QString &cnpj, const QString &name, const QString &email,
                const QString &password, const QString &level)
+{
+    try {
+        Database db(registry);
+        Transaction t(db);
+        const qint64 id = addUser(t, cnpj, name, email, password, level);
+        t.commit();
+        return id;
+    } catch (const DbError &e) {
+        failWithCause(QStringLiteral("Não foi possível cadastrar o usuário"), e, registry);
+    }
+}
+
+qint64 addUser(Transaction &t, const QString &cnpj, const QString &name, const QString &email, const QString &password,
+               const QString &level)
 {
     const QString doc = digits(cnpj);
     const int levelNo = levelNumber(level);
@@ -278,9 +302,9 @@ qint64 addUser(const ConnectionSettings &registry, const QString &cnpj, const QS
     // the login checks the password trimmed: it is stored the same way
     const QString secret = password.trimmed();
     if (secret.size() < 6) throw AdminError(QStringLiteral("A senha precisa de pelo menos 6 caracteres."));
+    requireFits(QStringLiteral("Empresa_Usuario"), QStringLiteral("tus_nome"), user, QStringLiteral("O nome do usuário"));
+    requireFits(QStringLiteral("Empresa_Usuario"), QStringLiteral("tus_email"), email.trimmed(), QStringLiteral("O e-mail"));
     try {
-        Database db(registry);
-        Transaction t(db);
         Query store(t, QStringLiteral("select emp_id from Empresa where emp_cpf_cnpj = :cnpj"));
         store.bind(QStringLiteral("cnpj"), doc).exec();
         if (!store.next()) throw AdminError(QStringLiteral("Loja %1 não cadastrada no registro.").arg(doc));
@@ -299,17 +323,24 @@ qint64 addUser(const ConnectionSettings &registry, const QString &cnpj, const QS
             .bind(QStringLiteral("tus_nivel"), levelNo)
             .bind(QStringLiteral("tus_permissao"), levelNo == 1 ? QString(QLatin1String("")) : QString(48, u'0'))
             .exec();
-        const qint64 id = t.lastInsertId();
-        t.commit();
-        return id;
+        return t.lastInsertId();
     } catch (const DbError &e) {
-        fail(QStringLiteral("Não foi possível cadastrar o usuário"), e);
+        failWithCause(QStringLiteral("Não foi possível cadastrar o usuário"), e, t.database().settings());
     }
+}
+
+bool isVersionText(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,2})?$"));
+    return re.match(text).hasMatch() && text.toDouble() > 0;
 }
 
 void publishVersion(const ConnectionSettings &registry, double version)
 {
-    if (!(version > 0)) throw AdminError(QStringLiteral("Versão inválida."));
+    // versions are compared in hundredths (1.52): anything else is a typing slip
+    if (!std::isfinite(version) || !isVersionText(QString::number(version, 'f', 2)) ||
+        std::abs(version * 100 - std::round(version * 100)) > 1e-6)
+        throw AdminError(QStringLiteral("Versão inválida: use um número como 1.52."));
     try {
         Database db(registry);
         Transaction t(db);
@@ -321,7 +352,7 @@ void publishVersion(const ConnectionSettings &registry, double version)
         }
         t.commit();
     } catch (const DbError &e) {
-        fail(QStringLiteral("Não foi possível publicar a versão"), e);
+        failWithCause(QStringLiteral("Não foi possível publicar a versão"), e, registry);
     }
 }
 
@@ -330,47 +361,69 @@ void publishVersion(const ConnectionSettings &registry, double version)
 int initReference(const ConnectionSettings &reference, const ConnectionSettings *store)
 {
     const QList<City> cities = municipalities();
-    bool created = false;
+    // a new reference database appears only with its cities; an existing
+    // one has them replaced in one transaction
+    const bool created = createDatabaseWhole(
+        reference, data::SchemaKind::Reference,
+        [&](const ConnectionSettings &target) { loadCities(target, QStringLiteral("Cidade"), cities); },
+        WhenExisting::Keep);
     try {
-        if (!(isLocalPath(reference.database) && QFileInfo::exists(reference.database))) {
-            bool exists = false;
-            if (!isLocalPath(reference.database)) {
-                try {
-                    Database probe(reference);
-                    probe.open();
-                    exists = true;
-                } catch (const DbError &) {
-                }
-            }
-            if (!exists) {
-                Database::createFirebirdDatabase(reference, QStringLiteral("WIN1252"));
-                created = true;
-                Database db(reference);
-                data::applySchema(db, data::SchemaKind::Reference);
-            }
-        }
-        loadCities(reference, QStringLiteral("Cidade"), cities);
+        if (!created) loadCities(reference, QStringLiteral("Cidade"), cities);
+    } catch (const DbError &e) {
+        failWithCause(QStringLiteral("Não foi possível carregar as cidades em %1").arg(reference.database), e, reference);
+    }
+    try {
         if (store) loadCities(*store, QStringLiteral("CIDADE"), cities);
     } catch (const DbError &e) {
-        if (created) {
-            try {
-                Database::dropFirebirdDatabase(reference);
-            } catch (const DbError &) {
-            }
-        }
-        fail(QStringLiteral("Não foi possível carregar as cidades"), e);
+        failWithCause(QStringLiteral("Não foi possível carregar as cidades em %1").arg(store->database), e, *store);
     }
     return int(cities.size());
 }
 
 // ------------------------------------------------------------------ backup
 
-void backupStore(const ConnectionSettings &store, const QString &file, bool overwrite)
+namespace {
+
+// The cause of a failed gbak in words, from what it printed.
+QString backupFailureCause(const QString &output, const ConnectionSettings &store)
+{
+    const auto has = [&](const char *text) { return output.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    if (has("Done with volume") || has("No space left") || has("File too large") || has("Backup incomplete"))
+        return QStringLiteral("o disco ficou cheio (ou o arquivo passou do tamanho permitido)");
+    if (has("Permission denied") && !has("database"))
+        return QStringLiteral("sem permissão para gravar o arquivo de backup");
+    const QString cause = data::connectionFailureCause(DbError(DbError::Kind::Connection, output), store);
+    return cause.startsWith(QLatin1String("Causa: ")) ? output : cause;
+}
+
+} // namespace
+
+void backupStore(const ConnectionSettings &store, const QString &file, bool overwrite, const BackupOptions &options)
 {
     if (QFileInfo::exists(file) && !overwrite)
         throw AdminError(QStringLiteral("O arquivo %1 já existe; use --sobrescrever para substituí-lo.").arg(file));
-    const QString partial = file + QStringLiteral(".parcial");
-    QFile::remove(partial);
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    if (!folder.isDir()) throw AdminError(QStringLiteral("A pasta %1 não existe.").arg(folder.filePath()));
+    // the store must open before gbak starts: a clear cause (in use, missing,
+    // wrong password, server away) instead of gbak's own words
+    try {
+        Database probe(store);
+        probe.open();
+    } catch (const DbError &e) {
+        failWithCause(QStringLiteral("Falha no backup de %1").arg(store.database), e, store);
+    }
+    removeStalePartials(file);
+    const QString partial = partialPath(file);
+    FileInProgress guard(partial);
+    {
+        // owner-only from the first byte: the backup holds the whole store
+        const int fd = ::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw AdminError(QStringLiteral("Não foi possível gravar na pasta %1: %2")
+                                 .arg(folder.filePath(), QString::fromLocal8Bit(std::strerror(errno))));
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     QProcess gbak;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // the password travels in the environment, not on the command line
@@ -378,19 +431,52 @@ void backupStore(const ConnectionSettings &store, const QString &file, bool over
     env.insert(QStringLiteral("ISC_PASSWORD"), store.password);
     gbak.setProcessEnvironment(env);
     gbak.setProcessChannelMode(QProcess::MergedChannels);
+    // no input: gbak's questions (a full disk asks for another volume) get an
+    // end of file and it gives up instead of waiting for ever
+    gbak.setStandardInputFile(QProcess::nullDevice());
+    gbak.setChildProcessModifier([] {
+        ::umask(077);
+        // a file-size limit gives gbak an error to report, not a silent death
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
     gbak.start(QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-g"), store.database, partial});
-    if (!gbak.waitForStarted(10000)) throw AdminError(QStringLiteral("O programa gbak não foi encontrado."));
-    gbak.waitForFinished(-1);
-    const QString output = QString::fromLocal8Bit(gbak.readAll()).trimmed();
-    if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
+    if (!gbak.waitForStarted(10000)) {
         QFile::remove(partial);
-        throw AdminError(QStringLiteral("Falha no backup de %1: %2").arg(store.database, output));
+        throw AdminError(QStringLiteral("O programa gbak não foi encontrado."));
     }
-    QFile::remove(file);
-    if (!QFile::rename(partial, file)) {
+    QByteArray output;
+    qint64 lastSize = -1;
+    QElapsedTimer still;
+    still.start();
+    bool stalled = false;
+    while (!gbak.waitForFinished(500)) {
+        output += gbak.readAll();
+        const qint64 size = QFileInfo(partial).size();
+        if (size != lastSize) {
+            lastSize = size;
+            still.restart();
+            if (options.progress) options.progress(size);
+        } else if (options.stallSeconds > 0 && still.elapsed() > qint64(options.stallSeconds) * 1000) {
+            stalled = true;
+            gbak.kill();   // frees an embedded store at once
+            gbak.waitForFinished(10000);
+            break;
+        }
+    }
+    output += gbak.readAll();
+    const QString text = QString::fromLocal8Bit(output).trimmed();
+    if (stalled || gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
         QFile::remove(partial);
-        throw AdminError(QStringLiteral("Não foi possível gravar %1.").arg(file));
+        const QString cause = stalled ? QStringLiteral("o gbak ficou %1 s sem gravar nada e foi interrompido")
+                                            .arg(options.stallSeconds)
+                                      : gbak.exitStatus() != QProcess::NormalExit
+                                            ? QStringLiteral("o gbak foi interrompido")
+                                            : backupFailureCause(text, store);
+        throw AdminError(QStringLiteral("Falha no backup de %1: %2. O backup anterior não foi alterado.")
+                             .arg(store.database, cause));
     }
+    makeOwnerOnly(partial);
+    publishWhole(partial, file, true);
 }
 
 // ------------------------------------------------------------------ demo
@@ -1156,19 +1242,69 @@ void demoPayables(const ConnectionSettings &registry, const ConnectionSettings &
     t.commit();
 }
 
+// Removes the demo store's rows from the registry (an earlier demo's, or
+// this run's when it fails).
+void forgetDemoStore(Transaction &t, const QString &cnpj)
+{
+    for (const char *sql : {"delete from Empresa_Usuario where tus_cnpj_empresa = :cnpj",
+                            "delete from Empresa where emp_cpf_cnpj = :cnpj",
+                            "delete from Site_Veiculos where TAT_CNPJ_CPF = :cnpj",
+                            "delete from Agenda_Compromisso where tag_empresa = :cnpj"}) {
+        Query q(t, QString::fromLatin1(sql));
+        q.bind(QStringLiteral("cnpj"), cnpj).exec();
+    }
+    Query items(t, QStringLiteral("delete from Contas_Pagar_Det where cpgd_cod_cp in (select cpg_id from Contas_Pagar "
+                                  "where cpg_cod_empr = :cnpj)"));
+    items.bind(QStringLiteral("cnpj"), cnpj).exec();
+    for (const char *sql : {"delete from Contas_Pagar_Pgto where cpp_cnpj_empresa = :cnpj",
+                            "delete from Contas_Pagar where cpg_cod_empr = :cnpj",
+                            "delete from Contas_Conta where tcc_cnpj_empresa = :cnpj",
+                            "delete from Contas_Credor where tcc_cnpj_empresa = :cnpj"}) {
+        Query c(t, QString::fromLatin1(sql));
+        c.bind(QStringLiteral("cnpj"), cnpj).exec();
+    }
+}
+
+// The databases of a demo that did not finish (no Path.ini beside them) go,
+// unless the store database is not the demo's own.
+void removeUnfinishedDemo(const ConnectionSettings &store, const ConnectionSettings &reference, const QString &cnpj)
+{
+    const auto refuse = [&] {
+        throw AdminError(QStringLiteral("A pasta %1 tem bancos que não são de um ambiente de demonstração; use outra pasta.")
+                             .arg(QFileInfo(store.database).absolutePath()));
+    };
+    try {
+        if (QFileInfo::exists(store.database)) {
+            {
+                Database db(store);
+                Transaction t(db);
+                Query q(t, QStringLiteral("select count(*) as N from EMPRESA where TEP_CNPJ = :cnpj and TEP_RAZAOSOCIAL = "
+                                          "'ZOL DEMONSTRACAO LTDA'"));
+                q.bind(QStringLiteral("cnpj"), cnpj).exec();
+                if (!q.next() || q.integer(QStringLiteral("N")) != 1) refuse();
+                t.commit();
+            }
+            Database::dropFirebirdDatabase(store);
+        }
+        if (QFileInfo::exists(reference.database)) Database::dropFirebirdDatabase(reference);
+    } catch (const DbError &e) {
+        failWithCause(QStringLiteral("Não foi possível substituir o ambiente de demonstração incompleto"), e, store);
+    }
+}
+
 } // namespace
 
 DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
 {
     DemoResult r;
+    makeFolder(folder);   // a new folder is owner-only: Path.ini holds the registry's password
     QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("."))) throw AdminError(QStringLiteral("Não foi possível criar a pasta %1.").arg(folder));
     r.folder = dir.absolutePath();
     r.storeDatabase = dir.absoluteFilePath(QStringLiteral("loja.fdb"));
     r.referenceDatabase = dir.absoluteFilePath(QStringLiteral("referencia.fdb"));
     r.iniFile = dir.absoluteFilePath(QStringLiteral("Path.ini"));
     r.cnpj = cnpjWithCheckDigits(QStringLiteral("112223330001"));
-    if (QFileInfo::exists(r.storeDatabase) || QFileInfo::exists(r.referenceDatabase))
+    if (QFileInfo::exists(r.iniFile))
         throw AdminError(QStringLiteral("A pasta %1 já tem um ambiente de demonstração; use outra pasta.").arg(r.folder));
 
     ConnectionSettings store;
@@ -1179,10 +1315,26 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
     reference.database = r.referenceDatabase;
     reference.password = QStringLiteral("KwT#5830mQ");
 
+    // Path.ini is written last: databases without it are a demo that did not
+    // finish, which this run replaces (only the demo store, never another)
+    if (QFileInfo::exists(r.storeDatabase) || QFileInfo::exists(r.referenceDatabase))
+        removeUnfinishedDemo(store, reference, r.cnpj);
+
+    bool registered = false;
     auto cleanFiles = [&] {
         QFile::remove(r.storeDatabase);
         QFile::remove(r.referenceDatabase);
         QFile::remove(r.iniFile);
+        // nothing in the registry may point at the deleted store
+        if (registered) {
+            try {
+                Database db(registry);
+                Transaction t(db);
+                forgetDemoStore(t, r.cnpj);
+                t.commit();
+            } catch (const std::exception &) {
+            }
+        }
     };
     try {
         createStore(store, StoreInfo{r.cnpj, QStringLiteral("ZOL DEMONSTRACAO LTDA"), QStringLiteral("SÃO JOSÉ DOS CAMPOS"),
@@ -1203,34 +1355,21 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
 
         initRegistry(registry);
         {
-            // the demo store replaces an earlier demo store of the same registry
+            // the demo store replaces an earlier demo store of the same
+            // registry; the store and its users commit together
             Database db(registry);
             Transaction t(db);
-            Query u(t, QStringLiteral("delete from Empresa_Usuario where tus_cnpj_empresa = :cnpj"));
-            u.bind(QStringLiteral("cnpj"), r.cnpj).exec();
-            Query e(t, QStringLiteral("delete from Empresa where emp_cpf_cnpj = :cnpj"));
-            e.bind(QStringLiteral("cnpj"), r.cnpj).exec();
-            Query w(t, QStringLiteral("delete from Site_Veiculos where TAT_CNPJ_CPF = :cnpj"));
-            w.bind(QStringLiteral("cnpj"), r.cnpj).exec();
-            Query items(t, QStringLiteral("delete from Contas_Pagar_Det where cpgd_cod_cp in (select cpg_id from Contas_Pagar "
-                                          "where cpg_cod_empr = :cnpj)"));
-            items.bind(QStringLiteral("cnpj"), r.cnpj).exec();
-            for (const char *sql : {"delete from Contas_Pagar_Pgto where cpp_cnpj_empresa = :cnpj",
-                                    "delete from Contas_Pagar where cpg_cod_empr = :cnpj",
-                                    "delete from Contas_Conta where tcc_cnpj_empresa = :cnpj",
-                                    "delete from Contas_Credor where tcc_cnpj_empresa = :cnpj"}) {
-                Query c(t, QString::fromLatin1(sql));
-                c.bind(QStringLiteral("cnpj"), r.cnpj).exec();
-            }
+            forgetDemoStore(t, r.cnpj);
+            addStore(t, r.cnpj, QStringLiteral("ZOL DEMONSTRACAO LTDA"), r.storeDatabase);
+            r.adminPassword = randomPassword();
+            r.salesPassword = randomPassword();
+            addUser(t, r.cnpj, QStringLiteral("admin"), QStringLiteral("admin@zoldemo.com.br"), r.adminPassword,
+                    QStringLiteral("ADMINISTRADOR"));
+            addUser(t, r.cnpj, QStringLiteral("vendas"), QStringLiteral("vendas@zoldemo.com.br"), r.salesPassword,
+                    QStringLiteral("COLABORADOR"));
             t.commit();
+            registered = true;
         }
-        addStore(registry, r.cnpj, QStringLiteral("ZOL DEMONSTRACAO LTDA"), r.storeDatabase);
-        r.adminPassword = randomPassword();
-        r.salesPassword = randomPassword();
-        addUser(registry, r.cnpj, QStringLiteral("admin"), QStringLiteral("admin@zoldemo.com.br"), r.adminPassword,
-                QStringLiteral("ADMINISTRADOR"));
-        addUser(registry, r.cnpj, QStringLiteral("vendas"), QStringLiteral("vendas@zoldemo.com.br"), r.salesPassword,
-                QStringLiteral("COLABORADOR"));
         publishVersion(registry, 1.52);
         demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
         demoPayables(registry, store, r.cnpj);
@@ -1265,16 +1404,14 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
             t.commit();
         }
 
-        QFile ini(r.iniFile);
-        if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw AdminError(QStringLiteral("Não foi possível gravar %1.").arg(r.iniFile));
+        QString ini;
         QTextStream out(&ini);
         out << "[Config]\nPath_Local=" << r.storeDatabase << "\nCloud=NAO\n\n"
             << "[Registro]\nHost=" << registry.host << "\nPorta=" << registry.port << "\nSocket=" << registry.unixSocket
             << "\nBanco=" << registry.database << "\nUsuario=" << registry.user << "\nSenha=" << registry.password << "\n\n"
             << "[Referencia]\nBanco=" << r.referenceDatabase << "\n";
         out.flush();
-        if (ini.error() != QFile::NoError) throw AdminError(QStringLiteral("Não foi possível gravar %1.").arg(r.iniFile));
+        writePrivateFile(r.iniFile, ini.toUtf8());   // owner-only: it holds the registry's password
     } catch (...) {
         cleanFiles();
         throw;

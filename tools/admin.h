@@ -9,6 +9,7 @@
 
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace zol::admin {
@@ -39,11 +40,20 @@ QStringList initRegistry(const data::ConnectionSettings &registry);
 
 void addStore(const data::ConnectionSettings &registry, const QString &cnpj, const QString &name,
               const QString &storeDatabase, bool active = true);
+// The same inside the caller's registry transaction, so that the registry
+// steps of one command commit together or not at all.
+void addStore(data::Transaction &t, const QString &cnpj, const QString &name, const QString &storeDatabase,
+              bool active = true);
 
 // Adds a user to a store: level "ADMINISTRADOR", "COLABORADOR" or "VISITANTE".
 // The password is stored as an Argon2id hash. Returns tus_id.
 qint64 addUser(const data::ConnectionSettings &registry, const QString &cnpj, const QString &name,
                const QString &email, const QString &password, const QString &level);
+qint64 addUser(data::Transaction &t, const QString &cnpj, const QString &name, const QString &email,
+               const QString &password, const QString &level);
+
+// A published version as typed: a number with up to two decimals ("1.52").
+bool isVersionText(const QString &text);
 
 void publishVersion(const data::ConnectionSettings &registry, double version);
 
@@ -65,8 +75,20 @@ struct DemoResult {
 // Path.ini) and registers the demo store and its users in the registry.
 DemoResult createDemo(const QString &folder, const data::ConnectionSettings &registry);
 
-// gbak backup of a store database to file (refuses to overwrite unless asked).
-void backupStore(const data::ConnectionSettings &store, const QString &file, bool overwrite = false);
+struct BackupOptions {
+    // gbak is stopped when the backup file has not grown for this long
+    // (0: never); the store is free again at once.
+    int stallSeconds = 300;
+    // Called about twice a second with the bytes written so far.
+    std::function<void(qint64)> progress;
+};
+// gbak backup of a store database to file (refuses to overwrite unless
+// asked). The file is written under a temporary name, owner-only, and takes
+// the place of an earlier backup only when complete: a failure (full disk,
+// no permission, store in use ...) leaves the earlier file as it was and no
+// partial file, with the cause in the message.
+void backupStore(const data::ConnectionSettings &store, const QString &file, bool overwrite = false,
+                 const BackupOptions &options = {});
 
 // Demo documents: valid CPF/CNPJ numbers built from a base.
 QString cpfWithCheckDigits(const QString &nineDigits);

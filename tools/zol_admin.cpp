@@ -1,16 +1,22 @@
 // zol-admin: the set-up tool of a store: databases, stores, users, the
 // published version, the city table, a demo environment and backups.
 
+#include "common/text_codec.h"
 #include "data/app_config.h"
 #include "nfe/nfe_check.h"
 #include "tools/admin.h"
+#include "tools/admin_files.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
+#include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <functional>
@@ -43,13 +49,45 @@ QString readSecret(const QString &prompt)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
+    std::string bytes;
+    std::getline(std::cin, bytes);
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         out() << "\n";
     }
-    return line;
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+    const auto line = fromStrictUtf8(QByteArray::fromStdString(bytes));
+    if (!line) throw admin::AdminError(QStringLiteral("A senha digitada não é texto UTF-8 válido."));
+    return *line;
+}
+
+// An environment variable that must hold UTF-8 text when set.
+std::optional<QString> environmentText(const char *name)
+{
+    if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+    const auto text = fromStrictUtf8(qgetenv(name));
+    if (!text) throw admin::AdminError(QStringLiteral("A variável %1 não é texto UTF-8 válido.").arg(QLatin1String(name)));
+    return text;
+}
+
+// Seconds given to an option, or the default when it is absent.
+int secondsOption(QCommandLineParser &p, const char *name, int fallback)
+{
+    if (!p.isSet(QLatin1String(name))) return fallback;
+    bool ok = false;
+    const int value = p.value(QLatin1String(name)).toInt(&ok);
+    if (!ok || value <= 0 || value > 86400)
+        throw admin::AdminError(QStringLiteral("Tempo inválido em --%1 (segundos, de 1 a 86400).").arg(QLatin1String(name)));
+    return value;
+}
+
+// Ctrl-C, a closed terminal or a kill: the files being built go before the
+// program ends as the signal asks.
+void onInterrupt(int signal)
+{
+    admin::removeFilesInProgress();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 struct Command {
@@ -66,6 +104,8 @@ void storeOptions(QCommandLineParser &p)
                  QStringLiteral("SYSDBA")});
     p.addOption({QStringLiteral("senha-banco"),
                  QStringLiteral("Senha do Firebird (padrão: a do Path.ini, ou ZOL_SENHA_BANCO)."), QStringLiteral("senha")});
+    p.addOption({QStringLiteral("tempo-conexao"),
+                 QStringLiteral("Segundos de espera por um servidor que não responde (padrão 10)."), QStringLiteral("segundos")});
 }
 
 void registryOptions(QCommandLineParser &p)
@@ -78,6 +118,9 @@ void registryOptions(QCommandLineParser &p)
     p.addOption({QStringLiteral("registro-usuario"), QStringLiteral("Usuário do registro."), QStringLiteral("nome")});
     p.addOption({QStringLiteral("registro-senha"),
                  QStringLiteral("Senha do registro (ou a variável ZOL_REGISTRO_SENHA)."), QStringLiteral("senha")});
+    p.addOption({QStringLiteral("tempo-conexao"),
+                 QStringLiteral("Segundos de espera pelo servidor do registro (padrão: [Conexao] TempoLimite do Path.ini, ou 10)."),
+                 QStringLiteral("segundos")});
 }
 
 data::AppConfig configFrom(QCommandLineParser &p)
@@ -99,8 +142,9 @@ data::ConnectionSettings registryFrom(QCommandLineParser &p)
     take("registro-socket", s.unixSocket);
     take("registro-banco", s.database);
     take("registro-usuario", s.user);
-    if (qEnvironmentVariableIsSet("ZOL_REGISTRO_SENHA")) s.password = qEnvironmentVariable("ZOL_REGISTRO_SENHA");
+    if (const auto password = environmentText("ZOL_REGISTRO_SENHA")) s.password = *password;
     take("registro-senha", s.password);
+    s.connectTimeoutSeconds = secondsOption(p, "tempo-conexao", s.connectTimeoutSeconds);
     if (p.isSet(QStringLiteral("registro-porta"))) {
         bool ok = false;
         s.port = p.value(QStringLiteral("registro-porta")).toInt(&ok);
@@ -117,9 +161,10 @@ data::ConnectionSettings storeFrom(QCommandLineParser &p, const QString &default
     if (s.database.isEmpty()) throw admin::AdminError(QStringLiteral("Informe o banco com --banco."));
     s.user = p.value(QStringLiteral("usuario"));
     s.password = data::AppConfig().storePasswordLocal;
-    if (qEnvironmentVariableIsSet("ZOL_SENHA_BANCO")) s.password = qEnvironmentVariable("ZOL_SENHA_BANCO");
+    if (const auto password = environmentText("ZOL_SENHA_BANCO")) s.password = *password;
     if (p.isSet(QStringLiteral("senha-banco"))) s.password = p.value(QStringLiteral("senha-banco"));
     s.dialect = 1;
+    s.connectTimeoutSeconds = secondsOption(p, "tempo-conexao", s.connectTimeoutSeconds);
     return s;
 }
 
@@ -201,9 +246,10 @@ std::map<QString, Command> commands()
             p.addOption({QStringLiteral("versao"), QStringLiteral("Versão publicada, com ponto: 1.52."), QStringLiteral("numero")});
         },
         [](QCommandLineParser &p) {
-            bool ok = false;
-            const double v = required(p, "versao", QStringLiteral("a versão")).toDouble(&ok);
-            if (!ok) throw admin::AdminError(QStringLiteral("Versão inválida (use ponto decimal: 1.52)."));
+            const QString text = required(p, "versao", QStringLiteral("a versão"));
+            if (!admin::isVersionText(text))
+                throw admin::AdminError(QStringLiteral("Versão inválida: %1 (use um número como 1.52).").arg(text));
+            const double v = text.toDouble();
             admin::publishVersion(registryFrom(p), v);
             out() << "Versão publicada: " << QString::number(v, 'g', 6) << "\n";
             return 0;
@@ -249,10 +295,18 @@ std::map<QString, Command> commands()
             storeOptions(p);
             p.addOption({QStringLiteral("arquivo"), QStringLiteral("Arquivo de backup a gravar."), QStringLiteral("arquivo")});
             p.addOption({QStringLiteral("sobrescrever"), QStringLiteral("Substitui um arquivo existente.")});
+            p.addOption({QStringLiteral("tempo-limite"),
+                         QStringLiteral("Segundos sem o arquivo crescer após os quais o gbak é interrompido (padrão 300)."),
+                         QStringLiteral("segundos")});
         },
         [](QCommandLineParser &p) {
             const QString file = required(p, "arquivo", QStringLiteral("o arquivo"));
-            admin::backupStore(storeFrom(p), file, p.isSet(QStringLiteral("sobrescrever")));
+            admin::BackupOptions options;
+            options.stallSeconds = secondsOption(p, "tempo-limite", options.stallSeconds);
+            if (isatty(STDERR_FILENO))
+                options.progress = [](qint64 bytes) { err() << "\r  " << (bytes >> 20) << " MB gravados" << Qt::flush; };
+            admin::backupStore(storeFrom(p), file, p.isSet(QStringLiteral("sobrescrever")), options);
+            if (options.progress) err() << "\n";
             out() << "Backup gravado em " << file << "\n";
             return 0;
         }};
@@ -279,6 +333,21 @@ int usage(const std::map<QString, Command> &cmds)
 
 int main(int argc, char *argv[])
 {
+    // everything this tool writes (databases, backups, Path.ini) is the
+    // owner's only, whatever the umask it was started with
+    umask(077);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, onInterrupt);
+    for (int i = 1; i < argc; ++i) {
+        if (!fromStrictUtf8(QByteArray(argv[i]))) {
+            QString shown;
+            for (const char *c = argv[i]; *c; ++c) {
+                const auto b = uchar(*c);
+                shown += b >= 0x20 && b < 0x7F ? QString(QLatin1Char(char(b))) : QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
+            }
+            err() << "erro: o argumento " << i << " não é texto UTF-8 válido: " << shown << "\n";
+            return 2;
+        }
+    }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zol-admin"));
     const auto cmds = commands();

@@ -17,6 +17,13 @@
 
 #include "tests/fixtures/qt_application.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace zol;
 
 class Shell : public ::testing::Test {
@@ -52,12 +59,56 @@ TEST_F(Shell, MissingCompanyRowEndsTheStart)
     EXPECT_EQ(app::heartbeat(f.ctx), QStringLiteral("Conectado"));
 }
 
-TEST_F(Shell, UnreachableStoreDatabaseEndsTheStart)
+TEST_F(Shell, UnreachableStoreDatabaseEndsTheStartWithItsCause)
 {
     login(QStringLiteral("ADMINISTRADOR"));
-    f.ctx.session.storeDatabasePath = QStringLiteral("/nao/existe/loja.fdb");
-    EXPECT_FALSE(app::connectStore(f.ctx));
-    EXPECT_EQ(f.messages.last(), QStringLiteral("Erro na conexão com o Banco de Dados !"));
+    const QString file = f.storeDb.filePath();
+    const QString rightPassword = f.ctx.config.storePasswordCloud;
+    struct Case {
+        const char *what;
+        QString path, password, cause;
+    } const cases[] = {
+        {"missing file", QStringLiteral("/nao/existe/loja.fdb"), rightPassword,
+         QStringLiteral("O arquivo do banco não foi encontrado: /nao/existe/loja.fdb")},
+        {"wrong password", test::firebirdServerSettings(file).database, QStringLiteral("senha-errada"),
+         QStringLiteral("O servidor recusou o usuário ou a senha do banco.")},
+        {"server away", QStringLiteral("127.0.0.1/1:/dados/loja.fdb"), rightPassword,
+         QStringLiteral("O servidor do banco (127.0.0.1/1) não responde.")},
+        {"in use by another program", file, rightPassword,
+         QStringLiteral("O banco está aberto por outro programa neste computador; para usar a loja em mais de uma "
+                        "estação ou programa, use um servidor Firebird.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // another program with the store open through its own embedded engine
+        QProcess other;
+        if (c.path == file) {
+            other.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
+            ASSERT_TRUE(other.waitForStarted());
+            bool held = false;
+            for (int i = 0; i < 100 && !held; ++i) {
+                QThread::msleep(100);
+                const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+                held = flock(fd, LOCK_SH | LOCK_NB) != 0;
+                ::close(fd);
+            }
+            ASSERT_TRUE(held);
+        }
+        f.ctx.session.storeDatabasePath = c.path;
+        f.ctx.config.storePasswordCloud = c.password;
+        EXPECT_FALSE(app::connectStore(f.ctx));
+        EXPECT_EQ(f.messages.last(), QStringLiteral("Erro na conexão com o Banco de Dados !\n") + c.cause);
+        if (!c.password.isEmpty()) EXPECT_FALSE(f.messages.last().contains(c.password));
+        if (other.state() != QProcess::NotRunning) {
+            other.closeWriteChannel();
+            if (!other.waitForFinished(10000)) other.kill();
+            other.waitForFinished();
+        }
+    }
+    // once the other program is gone the store opens
+    f.ctx.session.storeDatabasePath = file;
+    f.ctx.config.storePasswordCloud = rightPassword;
+    EXPECT_TRUE(app::connectStore(f.ctx));
 }
 
 TEST_F(Shell, VersionCheckAsksOnlyForANewerVersion)

@@ -129,6 +129,48 @@ TEST(PathIni, Windows1252File)
     EXPECT_EQ(cfg->pathLocal, QStringLiteral("C:\\SÃO JOSÉ\\loja.fdb"));
 }
 
+TEST(PathIni, TextThatIsNeitherUtf8NorWindows1252IsRefused)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *what;
+        QByteArray content;
+        int badLine;   // 0: accepted
+    } const cases[] = {
+        {"utf-8", "[Config]\nPath_Local=/dados/S\xc3\x83O JOS\xc3\x89/loja.fdb\n", 0},
+        {"windows-1252", "[Config]\nPath_Local=/dados/S\xc3O JOS\xc9/loja.fdb\n[Registro]\nSenha=a\xe7\xfa\n", 0},
+        {"undefined windows-1252 code", "[Config]\nPath_Local=/dados/loja.fdb\n[Registro]\nSenha=ab\x81" "c\n", 4},
+        {"nul byte", QByteArray("[Config]\nPath_Local=/dados/lo\0ja.fdb\n", 37), 2},
+        {"utf-8 and windows-1252 mixed", "[Config]\nPath_Local=/dados/S\xc3\x83O/loja.fdb\n[Registro]\nSenha=a\xe7\n", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        const auto cfg = loadText(dir, c.content, &error);
+        if (c.badLine == 0) {
+            ASSERT_TRUE(cfg.has_value()) << error.toStdString();
+            EXPECT_TRUE(cfg->pathLocal.startsWith(QStringLiteral("/dados/S"))) << cfg->pathLocal.toStdString();
+            EXPECT_FALSE(cfg->pathLocal.contains(QChar::ReplacementCharacter));
+        } else {
+            EXPECT_FALSE(cfg.has_value());
+            EXPECT_TRUE(error.startsWith(QStringLiteral("O arquivo de configuração tem texto inválido na linha %1 ").arg(c.badLine)))
+                << error.toStdString();
+        }
+    }
+}
+
+TEST(PathIni, ConnectTimeoutReachesEveryDatabase)
+{
+    QTemporaryDir dir;
+    for (const auto &[line, seconds] : {std::pair{"", 10}, {"[Conexao]\nTempoLimite=3\n", 3}, {"[Conexao]\nTempoLimite=x\n", 10}}) {
+        const auto cfg = loadText(dir, QByteArray("[Config]\nPath_Local=/d/l.fdb\n") + line);
+        ASSERT_TRUE(cfg.has_value());
+        EXPECT_EQ(cfg->storeDatabase().connectTimeoutSeconds, seconds) << line;
+        EXPECT_EQ(cfg->registry().connectTimeoutSeconds, seconds) << line;
+        EXPECT_EQ(cfg->referenceDatabase().connectTimeoutSeconds, seconds) << line;
+    }
+}
+
 TEST(LikePattern, EscapesWildcards)
 {
     EXPECT_EQ(likeContains(QStringLiteral("50%_a\\b")), QStringLiteral("%50\\%\\_a\\\\b%"));

@@ -5,6 +5,7 @@
 #include "data/generators.h"
 #include "data/password.h"
 #include "tests/fixtures/test_databases.h"
+#include "tests/tools/admin_test_helpers.h"
 #include "tools/admin.h"
 
 #include <gtest/gtest.h>
@@ -17,38 +18,12 @@
 
 using namespace zol;
 using namespace zol::data;
+using zol::test::count;
+using zol::test::embedded;
+using zol::test::fileHash;
+using zol::test::scratchPath;
 
 namespace {
-
-QString scratchPath(const QString &suffix)
-{
-    return zol::test::scratchFolder() + QStringLiteral("/adm-") + QUuid::createUuid().toString(QUuid::Id128).left(12) + suffix;
-}
-
-ConnectionSettings embedded(const QString &path)
-{
-    ConnectionSettings s;
-    s.database = path;
-    s.user = QStringLiteral("SYSDBA");
-    s.dialect = 1;
-    return s;
-}
-
-qint64 count(Database &db, const QString &sql, const QVariantMap &binds = {})
-{
-    Transaction t(db);
-    Query q(t, sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it) q.bind(it.key(), it.value());
-    q.exec();
-    return q.next() ? q.integer(QStringLiteral("N")) : -1;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
 
 const QString kCnpj = QStringLiteral("11222333000181");
 
@@ -162,7 +137,8 @@ TEST(AdminRegistry, BadPasswordGivesAClearMessage)
         FAIL() << "accepted a wrong password";
     } catch (const admin::AdminError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível preparar o registro"))) << e.what();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Access denied"))) << e.what();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("O servidor do registro recusou o usuário ou a senha."))) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("errada"))) << e.what();
     }
 }
 
