@@ -10,6 +10,7 @@
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_estoque_local.h"
+#include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/tfrm_veiculo.h"
 
 namespace zol::app {
@@ -36,6 +37,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[41] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Fichário"
         ui::openWindow<vehicles::Tfrm_estoque_local>([&] { return new vehicles::Tfrm_estoque_local(ctx); });
+    };
+    openers[43] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Simulador de Imposto"
+        ui::openWindow<vehicles::Tfrm_simulador_despesa>([&] { return new vehicles::Tfrm_simulador_despesa(ctx, &main); });
     };
     openers[45] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Lista de Veículos"
         ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });
