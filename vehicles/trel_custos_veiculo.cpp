@@ -75,11 +75,11 @@ Trel_custos_veiculo::Trel_custos_veiculo(TableData rows, StockQuery::Kind kind, 
         double x, w;
         bool right;
     };
-    static const Column cols[] = {{"Entrada", 0, 15, false},      {"Modelo", 15, 42, false},     {"Placa", 57, 14, false},
-                                  {"Ano", 71, 9, false},          {"Cor", 80, 15, false},        {"Entrada", 95, 22, true},
-                                  {"Despesa", 117, 19, true},     {"Custo", 136, 22, true},      {"Custo Total", 158, 22, true},
-                                  {"Venda", 180, 22, true},       {"Lucro", 202, 21, true},      {"Origem", 224, 37, false},
-                                  {"Grp.", 262, 15, false}};
+    static const Column cols[] = {{"Entrada", 0, 17, false}, {"Modelo", 17, 40, false}, {"Placa", 57, 14, false},
+                                  {"Ano", 71, 9, false}, {"Cor", 80, 14, false}, {"Entrada", 94, 22, true},
+                                  {"Despesa", 116, 21, true}, {"Custo", 137, 22, true}, {"Custo Total", 159, 22, true},
+                                  {"Venda", 181, 22, true}, {"Lucro", 203, 22, true}, {"Origem", 225, 31, false},
+                                  {"Grp.", 256, 21, false}};
     Band &columns = addBand(BandKind::ColumnHeader, 6);
     for (const Column &c : cols)
         columns.addText({c.x, 1, c.w - 1, 4}, QString::fromUtf8(c.title))

@@ -2,6 +2,7 @@
 // cost totals window, the simulator and the two printouts, on real databases.
 
 #include "common/money_text.h"
+#include "data/generators.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fixtures/qt_application.h"
 #include "tests/fixtures/report_output.h"
@@ -93,9 +94,9 @@ protected:
         f.sql(*f.ctx.store, QStringLiteral("insert into FICHA_AUTOMOVEL (TFA_ID, TFA_COD_EMPRESA, TFA_PLACA, TFA_STATUS_FICHA, "
                                            "TFA_GRUPO, TFA_VLR_COMPRA, TFA_VLR_VENDA, TFA_DATA_COMPRA, TFA_TT_DESPESA) values "
                                            "(5, 1, 'ABC1234', 'VENDIDO', 'VENDA', 30000, 36500, '2026-11-02', 0)"));
-        addExpense(1, "LAVAGEM E POLIMENTO", "350.00");
-        addExpense(2, "IMPOSTOS", "1081.45");
-        addExpense(3, "CREDITO DE ICMS", "-129.90");
+        addExpense("LAVAGEM E POLIMENTO", "350.00");
+        addExpense("IMPOSTOS", "1081.45");
+        addExpense("CREDITO DE ICMS", "-129.90");
     }
     void TearDown() override
     {
@@ -103,8 +104,9 @@ protected:
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void addExpense(int id, const char *description, const char *value, int ficha = 5)
+    void addExpense(const char *description, const char *value, int ficha = 5)
     {
+        const qint64 id = data::nextGeneratorValue(*f.ctx.store, QStringLiteral("DESPESA_AUTO_TDP_ID_GEN"));
         f.sql(*f.ctx.store, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_DATA, TDP_FUNCIONARIO, TDP_DESCRICAO, "
                                            "TDP_VALOR) values (:id, :ficha, '2026-11-05', 'ADMIN', :d, :v)"),
               {{QStringLiteral("id"), id}, {QStringLiteral("ficha"), ficha}, {QStringLiteral("d"), QString::fromUtf8(description)},
@@ -229,7 +231,7 @@ TEST_F(VehicleCosts, DeletingTakesTheSelectedRowOnlyAndRecomputes)
 TEST_F(VehicleCosts, CostTotalsEstimateAndPostTheTaxes)
 {
     f.sql(*f.ctx.store, QStringLiteral("delete from DESPESA_AUTO"));
-    addExpense(1, "LAVAGEM E POLIMENTO", "1250.00");
+    addExpense("LAVAGEM E POLIMENTO", "1250.00");
     {
         Tfrm_impostos_custo w(f.ctx, ficha5());
         EXPECT_EQ(box(w, "edtValorCompra")->text(), QStringLiteral("30.000,00"));
