@@ -9,6 +9,7 @@
 #include "vehicles/stock_model.h"
 #include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_ficha_auto.h"
+#include "vehicles/report_environment.h"
 #include "vehicles/trel_estoque_vendedor.h"
 
 #include <QtCore/QEventLoop>
@@ -594,20 +595,10 @@ void Tfrm_estoque_vendedor::showList(const StockQuery &q)
     if (!rows.isEmpty()) total_->setText(QStringLiteral("Total de registros: ") + QString::number(rows.size()));
 }
 
-namespace {
-reports::ReportEnvironment environmentFor(ui::AppContext &ctx)
-{
-    reports::ReportEnvironment env;
-    env.programFolder = ctx.config.programFolder;
-    env.showMessage = [&ctx](const QString &m) { ctx.messages->info(m); };
-    return env;
-}
-} // namespace
-
 void Tfrm_estoque_vendedor::print()
 {
     try {
-        Tfrm_estoque_lista_vendedor report(model_->rows(), ctx_.session.companyName, environmentFor(ctx_));
+        Tfrm_estoque_lista_vendedor report(model_->rows(), ctx_.session.companyName, reportEnvironment(ctx_));
         report.preview(this);
     } catch (const std::exception &) {
         ctx_.messages->error(QStringLiteral("Problemas com o relatório, contacte suporte ZOL !"));
@@ -616,7 +607,7 @@ void Tfrm_estoque_vendedor::print()
 
 int Tfrm_estoque_vendedor::exportPdf(const QString &file)
 {
-    Tfrm_estoque_lista_vendedor report(model_->rows(), ctx_.session.companyName, environmentFor(ctx_));
+    Tfrm_estoque_lista_vendedor report(model_->rows(), ctx_.session.companyName, reportEnvironment(ctx_));
     return report.exportPdf(file);
 }
 
