@@ -108,6 +108,7 @@ void Tfrm_despesa_veiculo::list()
     for (const ExpenseRow &r : expenses.rows)
         grid_->addRow({QString::number(r.id), r.date.isValid() ? r.date.toString(QStringLiteral("dd/MM/yyyy")) : QString(), r.user,
                        r.description, formatMoney(r.value)});
+    detail::widenColumnsToContents(grid_);
     grid_->setCurrentCell(-1, -1);
     grid_->clearSelection();
     // an empty list shows zero totals, never the sums of rows no longer there

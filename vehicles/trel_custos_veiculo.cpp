@@ -80,12 +80,18 @@ Trel_custos_veiculo::Trel_custos_veiculo(TableData rows, StockQuery::Kind kind, 
                                   {"Despesa", 116, 21, true}, {"Custo", 137, 22, true}, {"Custo Total", 159, 22, true},
                                   {"Venda", 181, 22, true}, {"Lucro", 203, 22, true}, {"Origem", 225, 31, false},
                                   {"Grp.", 256, 21, false}};
+    // a left-aligned column after a right-aligned one keeps a gap from it
+    auto cellRect = [](int i, double y, double h) {
+        const Column &c = cols[i];
+        const double gap = !c.right && i > 0 && cols[i - 1].right ? 2 : 0;
+        return QRectF(c.x + gap, y, c.w - 1 - gap, h);
+    };
     Band &columns = addBand(BandKind::ColumnHeader, 6);
-    for (const Column &c : cols)
-        columns.addText({c.x, 1, c.w - 1, 4}, QString::fromUtf8(c.title))
+    for (int i = 0; i < 13; ++i)
+        columns.addText(cellRect(i, 1, 4), QString::fromUtf8(cols[i].title))
             .setSize(7)
             .setBold()
-            .setAlignment(c.right ? Qt::AlignRight : Qt::AlignLeft);
+            .setAlignment(cols[i].right ? Qt::AlignRight : Qt::AlignLeft);
     columns.addLine({0, 5.6}, {277, 5.6}, 0.2);
 
     auto cost = [](const PrintContext &ctx) { return ctx.money(QStringLiteral("COMPRA")) + ctx.money(QStringLiteral("DESPESA")); };
@@ -110,7 +116,7 @@ Trel_custos_veiculo::Trel_custos_veiculo(TableData rows, StockQuery::Kind kind, 
     Band &detail = addBand(BandKind::Detail, 4.5);
     detail.setAlternateBackground(QColor(238, 238, 238));
     for (int i = 0; i < 13; ++i)
-        detail.addText({cols[i].x, 0.4, cols[i].w - 1, 3.8}, cells[i]).setSize(7).setAlignment(cols[i].right ? Qt::AlignRight : Qt::AlignLeft);
+        detail.addText(cellRect(i, 0.4, 3.8), cells[i]).setSize(7).setAlignment(cols[i].right ? Qt::AlignRight : Qt::AlignLeft);
 
     Band &summary = addBand(BandKind::Summary, profit ? 40 : 28);
     summary.addLine({0, 1}, {277, 1}, 0.2);
