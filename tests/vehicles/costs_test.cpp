@@ -1,6 +1,7 @@
 // Vehicle costs: the estimate, the expense window and the ficha total, the
 // cost totals window, the simulator and the two printouts, on real databases.
 
+#include "app/tfrm_principal.h"
 #include "common/money_text.h"
 #include "data/generators.h"
 #include "tests/app/app_fixture.h"
@@ -295,6 +296,20 @@ TEST_F(VehicleCosts, SimulatorUsesTheTypedValuesOnly)
     w.calculate();
     EXPECT_EQ(box(w, "edtLucro")->text(), QStringLiteral("R$ -31.250,00"));
     EXPECT_TRUE(f.messages.shown.isEmpty());
+}
+
+TEST_F(VehicleCosts, MenuEntryOpensTheSimulator)
+{
+    f.ctx.session.companyCnpj = test::AppFixture::kCnpj;
+    app::Tfrm_principal main(f.ctx);
+    auto openers = app::menuOpeners();
+    ASSERT_TRUE(openers.count(43));   // "Simulador de Imposto"
+    openers[43](f.ctx, main);
+    QApplication::processEvents();
+    auto *simulator = main.findChild<Tfrm_simulador_despesa *>();
+    ASSERT_NE(simulator, nullptr);
+    EXPECT_TRUE(simulator->isVisible());
+    simulator->close();
 }
 
 TEST_F(VehicleCosts, DealSheetOpensBothWindowsWithItsCloseBoxGreen)
