@@ -13,6 +13,7 @@
 #include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_estoque_local.h"
+#include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/tfrm_veiculo.h"
 
 namespace zol::app {
@@ -51,6 +52,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[41] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Fichário"
         ui::openWindow<vehicles::Tfrm_estoque_local>([&] { return new vehicles::Tfrm_estoque_local(ctx); });
+    };
+    openers[43] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Simulador de Imposto"
+        ui::openWindow<vehicles::Tfrm_simulador_despesa>([&] { return new vehicles::Tfrm_simulador_despesa(ctx, &main); });
     };
     openers[45] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Lista de Veículos"
         ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });

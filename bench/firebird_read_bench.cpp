@@ -4,9 +4,8 @@
 //   zol_bench_firebird_read --fill PATH         creates PATH with 30,000 fichas
 //   ZOL_BENCH_DB=PATH zol_bench_firebird_read   runs the benchmark
 
+#include "bench/bench_store.h"
 #include "common/money.h"
-#include "data/database.h"
-#include "data/schema.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,22 +19,10 @@ using namespace zol::data;
 
 namespace {
 
-ConnectionSettings settingsFor(const QString &path)
-{
-    ConnectionSettings s;
-    s.database = path;
-    s.user = QStringLiteral("SYSDBA");
-    s.dialect = 1;
-    return s;
-}
-
 int fill(const QString &path)
 {
-    QFile::remove(path);
-    const ConnectionSettings s = settingsFor(path);
-    Database::createFirebirdDatabase(s, QStringLiteral("WIN1252"), 8192, false);
-    Database db(s);
-    applySchema(db, SchemaKind::Store);
+    zol::bench::createStore(path);
+    Database db(zol::bench::storeSettings(path));
     Transaction t(db);
     Query q(t, QStringLiteral(
                    "insert into FICHA_AUTOMOVEL (TFA_ID, TFA_COD_EMPRESA, TFA_PLACA, TFA_STATUS_FICHA, TFA_GRUPO, TFA_NOME, "
@@ -73,7 +60,7 @@ void BM_ReadAllFichas(benchmark::State &state)
         state.SkipWithError("ZOL_BENCH_DB não definido");
         return;
     }
-    Database db(settingsFor(QString::fromLocal8Bit(path)));
+    Database db(zol::bench::storeSettings(QString::fromLocal8Bit(path)));
     db.open();
     std::int64_t rows = 0;
     for (auto _ : state) {

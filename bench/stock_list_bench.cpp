@@ -6,9 +6,8 @@
 //   ZOL_BENCH_DB=PATH zol_bench_stock_list   runs the benchmark
 //   zol_bench_stock_list --sql               prints the select
 
+#include "bench/bench_store.h"
 #include "common/money.h"
-#include "data/database.h"
-#include "data/schema.h"
 #include "ui/app_context.h"
 #include "vehicles/stock_list.h"
 #include "vehicles/stock_model.h"
@@ -24,22 +23,10 @@ using namespace zol;
 
 namespace {
 
-data::ConnectionSettings settingsFor(const QString &path)
-{
-    data::ConnectionSettings s;
-    s.database = path;
-    s.user = QStringLiteral("SYSDBA");
-    s.dialect = 1;
-    return s;
-}
-
 int fill(const QString &path)
 {
-    QFile::remove(path);
-    const auto s = settingsFor(path);
-    data::Database::createFirebirdDatabase(s, QStringLiteral("WIN1252"), 8192, false);
-    data::Database db(s);
-    data::applySchema(db, data::SchemaKind::Store);
+    bench::createStore(path);
+    data::Database db(bench::storeSettings(path));
     data::Transaction t(db);
     data::Query e(t, QStringLiteral("insert into EMPRESA (TEP_ID, TEP_CNPJ, TEP_NOME_FANTASIA) values (1, '1', 'MATRIZ')"));
     e.exec();
@@ -53,11 +40,7 @@ int fill(const QString &path)
                                     "'PÁTIO')"));
     const char *statuses[] = {"LIBERADO", "PREPARANDO", "RESERVADO", "VENDIDO", "BAIXADO", "DEVOLVIDO"};
     for (int i = 1; i <= 30000; ++i) {
-        const QString plate = QStringLiteral("%1%2%3%4")
-                                  .arg(QChar(u'A' + i % 26))
-                                  .arg(QChar(u'A' + (i / 26) % 26))
-                                  .arg(QChar(u'A' + (i / 676) % 26))
-                                  .arg(i % 10000, 4, 10, QLatin1Char('0'));
+        const QString plate = bench::plateOf(i);
         a.bind(QStringLiteral("placa"), plate)
             .bind(QStringLiteral("modelo"), QStringLiteral("GOL 1.0 MPI %1").arg(i % 97))
             .bind(QStringLiteral("renavam"), QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0')))
@@ -86,7 +69,7 @@ void BM_StockList(benchmark::State &state)
         return;
     }
     ui::AppContext ctx;
-    ctx.store = std::make_unique<data::Database>(settingsFor(QString::fromLocal8Bit(path)));
+    ctx.store = std::make_unique<data::Database>(bench::storeSettings(QString::fromLocal8Bit(path)));
     ctx.store->open();
     vehicles::StockListLogic logic(ctx);
     vehicles::StockModel model;

@@ -35,6 +35,14 @@ QString formatMoney(Money amount)
     return result;
 }
 
+QString formatCurrency(Money amount)
+{
+    QString text = formatMoney(amount);
+    const qsizetype comma = text.indexOf(u',');
+    if (comma == 0 || (comma == 1 && text.startsWith(u'-'))) text.insert(comma, u'0');
+    return QStringLiteral("R$ ") + text;
+}
+
 QString moneyTextToSql(QStringView text)
 {
     QString s = text.toString();

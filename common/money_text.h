@@ -19,6 +19,10 @@ std::optional<Money> parseMoneyText(QStringView text);
 // 1234.5 → "1.234,50", 0.5 → ",50", 0 → ",00", -1234.5 → "-1.234,50".
 QString formatMoney(Money amount);
 
+// The currency format of the system, two decimals, a leading zero kept:
+// 1234.5 → "R$ 1.234,50", 0.5 → "R$ 0,50", -3 → "R$ -3,00".
+QString formatCurrency(Money amount);
+
 // Typed amount to a plain number with "." as the decimal point:
 // "1.234,56" → "1234.56".
 QString moneyTextToSql(QStringView text);

@@ -1,22 +1,11 @@
 #include "reports/trel_funcionarios.h"
 
+#include "common/money_text.h"
 #include "data/database.h"
 
 namespace zol::reports {
 
 namespace {
-
-// "R$ 1.234,56"
-QString reais(const Money &value)
-{
-    QString digits = value.roundedToCents().toDecimalString(2);
-    const bool negative = digits.startsWith(u'-');
-    if (negative) digits.remove(0, 1);
-    const qsizetype point = digits.indexOf(u'.');
-    QString units = digits.left(point);
-    for (qsizetype i = units.size() - 3; i > 0; i -= 3) units.insert(i, u'.');
-    return QStringLiteral("R$ ") + (negative ? QStringLiteral("-") : QString()) + units + u',' + digits.mid(point + 1);
-}
 
 QString positionOf(const PrintContext &ctx)
 {
@@ -106,7 +95,7 @@ void Trel_funcionarios::build(const QString &storeName)
         return QStringLiteral("Funcionários: %1").arg(ctx.count(QStringLiteral("bonus_cargo")));
     }).setItalic();
     positionFooter.addText({150, 1.5, width - 150, 5}, [](const PrintContext &ctx) {
-        return reais(ctx.sum(QStringLiteral("bonus_cargo")));
+        return formatCurrency(ctx.sum(QStringLiteral("bonus_cargo")));
     }).setBold().setAlignment(Qt::AlignRight);
 
     Band &detail = addBand(BandKind::Detail, 5);
@@ -120,7 +109,7 @@ void Trel_funcionarios::build(const QString &storeName)
         return ctx.date(QStringLiteral("TFC_DATA_ENTRADA")).toString(QStringLiteral("dd/MM/yyyy"));
     });
     detail.addText({kColumns[6].x, 0.5, kColumns[6].width, 4.5}, [](const PrintContext &ctx) {
-        return reais(ctx.money(QStringLiteral("TFC_BONUS")));
+        return formatCurrency(ctx.money(QStringLiteral("TFC_BONUS")));
     }).setAlignment(Qt::AlignRight);
 
     Band &summary = addBand(BandKind::Summary, 14);
@@ -129,7 +118,7 @@ void Trel_funcionarios::build(const QString &storeName)
         return QStringLiteral("Total de funcionários: %1").arg(ctx.count(QStringLiteral("bonus")));
     }).setBold();
     summary.addText({100, 4, width - 100, 5}, [](const PrintContext &ctx) {
-        return QStringLiteral("Total de bônus: ") + reais(ctx.sum(QStringLiteral("bonus")));
+        return QStringLiteral("Total de bônus: ") + formatCurrency(ctx.sum(QStringLiteral("bonus")));
     }).setBold().setAlignment(Qt::AlignRight);
 
     Band &pageFooter = addBand(BandKind::PageFooter, 6);

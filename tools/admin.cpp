@@ -10,6 +10,7 @@
 #include "data/schema.h"
 #include "data/schema_columns.h"
 #include "vehicles/accessories.h"
+#include "vehicles/costs.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QElapsedTimer>
@@ -665,10 +666,16 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
 
         // expenses, receipts and documents of the first fichas
         if (k < 4) {
-            const Money expenses[] = {Money::fromCents(35000), Money::fromCents(12990)};
-            const char *descriptions[] = {"LAVAGEM E POLIMENTO", "TROCA DE ÓLEO E FILTROS"};
-            Money total;
-            for (int e = 0; e < 2; ++e) {
+            QList<Money> expenses = {Money::fromCents(35000), Money::fromCents(12990)};
+            QStringList descriptions = {QStringLiteral("LAVAGEM E POLIMENTO"), QStringLiteral("TROCA DE ÓLEO E FILTROS")};
+            if (sold) {
+                // the sold car carries its estimated taxes and the ICMS credit of its entry invoice
+                const Money purchase = Money::fromCents(v.buyCents), sale = Money::fromCents(v.sellCents);
+                expenses << vehicles::estimateCosts(purchase, expenses[0] + expenses[1], sale, false, today).totalTax.roundedToCents()
+                         << -purchase.multipliedBy(0.1 * 0.18).roundedToCents();
+                descriptions << vehicles::kTaxExpense << QStringLiteral("CREDITO DE ICMS");
+            }
+            for (int e = 0; e < expenses.size(); ++e) {
                 const qint64 id = data::nextGeneratorValue(db, QStringLiteral("DESPESA_AUTO_TDP_ID_GEN"));
                 Transaction te(db);
                 Query d(te, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_DATA, TDP_FUNCIONARIO, TDP_DESCRICAO, "
@@ -676,16 +683,12 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
                 d.bind(QStringLiteral("id"), id)
                     .bind(QStringLiteral("ficha"), ficha)
                     .bind(QStringLiteral("data"), bought.addDays(2 + e))
-                    .bind(QStringLiteral("desc"), QString::fromUtf8(descriptions[e]))
+                    .bind(QStringLiteral("desc"), descriptions[e])
                     .bind(QStringLiteral("valor"), expenses[e])
                     .exec();
+                vehicles::recomputeExpenseTotal(te, int(ficha));
                 te.commit();
-                total += expenses[e];
             }
-            Transaction tt(db);
-            Query upd(tt, QStringLiteral("update FICHA_AUTOMOVEL set TFA_TT_DESPESA = :total where TFA_ID = :id"));
-            upd.bind(QStringLiteral("total"), total).bind(QStringLiteral("id"), ficha).exec();
-            tt.commit();
 
             const qint64 recibo = data::nextGeneratorValue(db, QStringLiteral("RECIBO_TRC_ID_GEN"));
             const qint64 doc = data::nextGeneratorValue(db, QStringLiteral("HISTORICO_DOC_THD_ID_GEN"));

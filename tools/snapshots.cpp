@@ -38,6 +38,11 @@
 #include "vehicles/tfrm_ncm.h"
 #include "vehicles/tfrm_veiculo.h"
 #include "vehicles/tfrm_veiculo_historico.h"
+#include "ui/report_environment.h"
+#include "vehicles/tfrm_despesa_veiculo.h"
+#include "vehicles/tfrm_impostos_custo.h"
+#include "vehicles/trel_custos_veiculo.h"
+#include "vehicles/trel_despesa_automovel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSysInfo>
@@ -272,6 +277,62 @@ int main(int argc, char *argv[])
         failures += !save(employees, out, QStringLiteral("Tfrm_funcionario_pesquisa"));
         zol::commission::Tfrm_busca_vendedor sellers(ctx, {});
         failures += !save(sellers, out, QStringLiteral("Tfrm_busca_vendedor"));
+    }
+    // the costs of the sold demo car: its expenses, the cost totals and the simulator after "Calcular",
+    // and the cost report of the stock and of the sales as PDF
+    {
+        zol::vehicles::CostContext sold;
+        try {
+            zol::data::Transaction t(*ctx.store);
+            zol::data::Query q(t, QStringLiteral("select TFA_ID from FICHA_AUTOMOVEL where TFA_PLACA = 'JKL3456'"));
+            q.exec();
+            if (q.next()) sold.ficha = q.integer(QStringLiteral("TFA_ID"));
+            t.commit();
+        } catch (const zol::data::DbError &e) {
+            std::fprintf(stderr, "ficha vendida: %s\n", e.text().toUtf8().constData());
+        }
+        zol::vehicles::DealSheetLogic deal(ctx);
+        if (const auto h = deal.load(sold.ficha)) {
+            sold.plate = h->plate;
+            sold.vehicle = h->vehicle;
+        }
+        zol::vehicles::Tfrm_despesa_veiculo expenses(ctx, sold);
+        failures += !save(expenses, out, QStringLiteral("Tfrm_despesa_veiculo"));
+        zol::vehicles::Tfrm_impostos_custo totals(ctx, sold);
+        totals.calculate();
+        failures += !save(totals, out, QStringLiteral("Tfrm_impostos_custo"));
+        zol::vehicles::Tfrm_simulador_despesa simulator(ctx);
+        const char *typed[][2] = {{"edtValorCompra", "30.000,00"}, {"edtDespesas", "1.250,00"}, {"edtValorVenda", "36.500,00"}};
+        for (const auto &t : typed) simulator.findChild<QLineEdit *>(QLatin1String(t[0]))->setText(QLatin1String(t[1]));
+        simulator.calculate();
+        failures += !save(simulator, out, QStringLiteral("Tfrm_simulador_despesa"));
+
+        zol::vehicles::StockListLogic logic(ctx);
+        const QDate today = QDate::currentDate();
+        const auto soldList = logic.soldQuery(today.addYears(-2), today);
+        const std::pair<QString, std::optional<zol::vehicles::StockQuery>> lists[] = {
+            {QStringLiteral("Trel_custos_veiculo_estoque"), logic.inStockQuery()}, {QStringLiteral("Trel_custos_veiculo_vendidos"), soldList}};
+        for (const auto &[name, list] : lists) {
+            const QString file = QDir(out).filePath(name + QStringLiteral(".pdf"));
+            try {
+                zol::vehicles::Trel_custos_veiculo report(*ctx.store, *list, name.endsWith(QStringLiteral("vendidos")) ? QStringLiteral("VENDIDOS") : QStringLiteral("ESTOQUE"),
+                                                         zol::ui::reportEnvironment(ctx));
+                report.exportPdf(file);
+                std::printf("ok   %s\n", file.toUtf8().constData());
+            } catch (const std::exception &e) {
+                std::printf("ERRO %s: %s\n", file.toUtf8().constData(), e.what());
+                ++failures;
+            }
+        }
+        const QString sheet = QDir(out).filePath(QStringLiteral("Trel_despesa_automovel.pdf"));
+        try {
+            zol::vehicles::Trel_despesa_automovel report(*ctx.store, sold, zol::ui::reportEnvironment(ctx));
+            report.exportPdf(sheet);
+            std::printf("ok   %s\n", sheet.toUtf8().constData());
+        } catch (const std::exception &e) {
+            std::printf("ERRO %s: %s\n", sheet.toUtf8().constData(), e.what());
+            ++failures;
+        }
     }
     {
         zol::fiscal::Tfrm_visualiza_danfe danfe(ctx);

@@ -1,6 +1,6 @@
 #pragma once
 // What a printout opened from a window needs from the program: the logos'
-// folder and the window's message box.
+// folder, the window's message box and the clock.
 
 #include "reports/report.h"
 #include "ui/app_context.h"
@@ -12,6 +12,7 @@ inline reports::ReportEnvironment reportEnvironment(AppContext &ctx)
     reports::ReportEnvironment env;
     env.programFolder = ctx.config.programFolder;
     env.showMessage = [&ctx](const QString &m) { ctx.messages->info(m); };
+    env.clock = [&ctx] { return ctx.clock->now(); };
     return env;
 }
 

@@ -1,5 +1,6 @@
 #include "vehicles/costs.h"
 
+#include "common/money_text.h"
 #include "data/database.h"
 
 namespace zol::vehicles {
@@ -14,6 +15,36 @@ Money recomputeExpenseTotal(data::Transaction &t, int ficha)
                     QStringLiteral("total de despesas da ficha"));
     upd.bind(QStringLiteral("total"), total).bind(QStringLiteral("ficha"), ficha).exec();
     return total;
+}
+
+CostEstimate estimateCosts(Money purchase, Money expenses, Money sale, bool withIrpj, const QDate &today)
+{
+    auto max0 = [](double x) { return x >= 0 ? x : 0.0; };
+    const double c = purchase.toDouble(), d = expenses.toDouble(), v = sale.toDouble();
+    const double base = today >= QDate(2017, 1, 31) ? 0.10 : 0.05;
+    const double icms = max0(v * base * 0.18);
+    const double m = v - c;
+    const double pis = max0(m * 0.0065), cofins = max0(m * 0.03), csll = max0(m * 0.0288);
+    const double irpj = withIrpj ? max0(m * 0.048) : 0.0;
+    const double t = icms + pis + cofins + csll + irpj;
+    CostEstimate e;
+    e.icms = Money::fromDouble(icms);
+    e.pis = Money::fromDouble(pis);
+    e.cofins = Money::fromDouble(cofins);
+    e.csll = Money::fromDouble(csll);
+    e.irpj = Money::fromDouble(irpj);
+    e.totalTax = Money::fromDouble(t);
+    e.costWithoutTax = Money::fromDouble(c + d);
+    e.totalCost = Money::fromDouble(c + d + t);
+    e.profit = Money::fromDouble(v - (c + d + t));
+    return e;
+}
+
+Money amountInBox(const QString &text)
+{
+    QString s = text;
+    s.remove(QStringLiteral("R$")).remove(u' ');
+    return parseMoneyText(s).value_or(Money());
 }
 
 } // namespace zol::vehicles

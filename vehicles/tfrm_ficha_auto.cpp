@@ -12,6 +12,8 @@
 #include "ui/key_filters.h"
 #include "vehicles/tfrm_entrada_veiculo.h"
 #include "vehicles/tfrm_saida_veiculo.h"
+#include "vehicles/tfrm_despesa_veiculo.h"
+#include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/tfrm_veiculo.h"
 
 #include <QtCore/QPointer>
@@ -278,10 +280,29 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     needNumber_ = {compra, venda, recibo, documento, despesa};
 
     // windows that land later plug in here
-    for (QPushButton *b : {despesa, custo, recibo, documento, envelope, translado})
+    for (QPushButton *b : {recibo, documento, envelope, translado})
         connect(b, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
     connect(compra, &QPushButton::clicked, this, [this] { openDealSide(false); });
     connect(venda, &QPushButton::clicked, this, [this] { openDealSide(true); });
+    // the expense and cost windows work on the ficha shown; this window's close box is green while one is open
+    auto costContext = [this] {
+        return CostContext{header_.id, plate(),
+                           VehicleInfo{vMake_->text(), vModel_->text(), vYearMade_->text(), vYearModel_->text(), vColour_->text(),
+                                       vFuel_->text(), vRenavam_->text(), vChassis_->text(), vGearbox_->text(), vNcm_->text()}};
+    };
+    auto openModal = [this](ui::FramedWindow &w) {
+        setCloseColour(ui::kGreen);
+        w.exec();
+        restoreCloseColour();
+    };
+    connect(despesa, &QPushButton::clicked, this, [this, costContext, openModal] {
+        Tfrm_despesa_veiculo w(ctx_, costContext(), this);
+        openModal(w);
+    });
+    connect(custo, &QPushButton::clicked, this, [this, costContext, openModal] {
+        Tfrm_impostos_custo w(ctx_, costContext(), this);
+        openModal(w);
+    });
     connect(salvar, &QPushButton::clicked, this, [this] { save(); });
     connect(excluir, &QPushButton::clicked, this, [this] {
         bool removed = false, gone = false;

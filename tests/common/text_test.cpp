@@ -38,6 +38,13 @@ TEST(MoneyText, FormatsAndParsesBack)
     EXPECT_EQ(zol::formatMoney(Money::fromRaw(12344)), QStringLiteral("1,23"));
 }
 
+TEST(MoneyText, CurrencyKeepsTheLeadingZero)
+{
+    const std::pair<std::int64_t, const char *> cases[] = {
+        {0, "R$ 0,00"}, {50, "R$ 0,50"}, {-50, "R$ -0,50"}, {123450, "R$ 1.234,50"}, {-300, "R$ -3,00"}};
+    for (const auto &[cents, text] : cases) EXPECT_EQ(zol::formatCurrency(Money::fromCents(cents)), QString::fromLatin1(text));
+}
+
 TEST(MoneyText, ParsesTypedText)
 {
     EXPECT_EQ(zol::parseMoneyText(u"1.234,56"), Money::fromCents(123456));

@@ -183,6 +183,11 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from RECIBO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from HISTORICO_DOC")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from CIDADE")), 5000);
+    // the sold ficha carries its estimated taxes and an ICMS credit
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from DESPESA_AUTO d join FICHA_AUTOMOVEL f on f.TFA_ID = d.TDP_N_FICHA "
+                                          "where f.TFA_STATUS_FICHA = 'VENDIDO' and ((d.TDP_DESCRICAO = 'IMPOSTOS' and d.TDP_VALOR > 0) "
+                                          "or (d.TDP_DESCRICAO = 'CREDITO DE ICMS' and d.TDP_VALOR < 0))")),
+              2);
     // the expense total of each ficha is the sum of its expenses
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where TFA_TT_DESPESA <> "
                                           "(select coalesce(sum(TDP_VALOR), 0) from DESPESA_AUTO where TDP_N_FICHA = f.TFA_ID)")),
