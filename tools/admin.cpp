@@ -5,6 +5,7 @@
 #include "data/generators.h"
 #include "data/password.h"
 #include "data/schema.h"
+#include "tools/demo_settlement.h"
 #include "vehicles/accessories.h"
 
 #include <QtCore/QDate>
@@ -948,6 +949,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
             t.commit();
         }
         demoStoreRows(store);
+        demoSettlementRows(store, r.cnpj);
         initReference(reference, &store);
 
         initRegistry(registry);
