@@ -4,6 +4,7 @@
 #include "settlement/tfrm_caixa.h"
 #include "settlement/tfrm_receber_kinds.h"
 #include "tests/settlement/settlement_fixture.h"
+#include "ui/grid.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -38,7 +39,8 @@ struct KindCase {
 
 TEST_F(SettlementTest, EachKindWindowWritesItsRow)
 {
-    f.sql(*f.ctx.store, QStringLiteral("insert into BANCO (TBC_ID, TBC_NOME) values ('001', 'BANCO AZUL'), ('002', 'BANCO VERDE')"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into BANCO (TBC_ID, TBC_NOME) values ('001', 'BANCO AZUL')"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into BANCO (TBC_ID, TBC_NOME) values ('002', 'BANCO VERDE')"));
     const QList<KindCase> cases = {
         {Side::Sale, "DINHEIRO", "Recebimento em dinheiro", {{"edtValor", "1.500,00"}},
          {{"TIPO_REBTO", "DINHEIRO"}, {"DESCRICAO_REBTO", " importância em dinheiro e de contado."}, {"VLR_RECTO", "1500"}}},

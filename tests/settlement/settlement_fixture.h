@@ -3,6 +3,7 @@
 // vehicle (JKL3456, ficha sold for 30.000,00 and bought for 20.000,00) and a
 // session of the store's company 1 on 12/12/2026 at 10:00.
 
+#include "data/generators.h"
 #include "settlement/cashier.h"
 #include "tests/app/app_fixture.h"
 

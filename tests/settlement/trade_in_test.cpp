@@ -6,6 +6,7 @@
 #include "settlement/tfrm_receber_veiculo.h"
 #include "settlement/trade_in.h"
 #include "tests/settlement/settlement_fixture.h"
+#include "ui/grid.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -57,7 +58,7 @@ TEST_F(SettlementTest, TradeInOfAnUnknownPlateOpensItsFicha)
                                    "TAT_NCM from AUTOMOVEL where TAT_PLACA = 'ABC1234'")),
               QStringLiteral("FIAT|UNO|UNO MILLE 1.0|BRANCA|87032100"));
     const QVariantMap id{{QStringLiteral("id"), r->newFicha}};
-    EXPECT_EQ(value(QStringLiteral("select TFA_PLACA || '|' || TFA_CNPJ_CPF_VENDEDOR || '|' || TFA_HORA_COMPRA || '|' || TFA_KM_VENDA "
+    EXPECT_EQ(value(QStringLiteral("select trim(TFA_PLACA) || '|' || TFA_CNPJ_CPF_VENDEDOR || '|' || TFA_HORA_COMPRA || '|' || TFA_KM_VENDA "
                                    "|| '|' || TFA_GRUPO || '|' || TFA_STATUS_FICHA || '|' || TFA_COD_EMPRESA from FICHA_AUTOMOVEL "
                                    "where TFA_ID = :id"),
                     id),
