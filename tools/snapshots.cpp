@@ -37,6 +37,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtPrintSupport/QPrintPreviewDialog>
 
 #include <cstdio>
 #include <functional>
