@@ -97,7 +97,7 @@ CashierWindow::CashierWindow(ui::AppContext &ctx, const SettlementContext &conte
 
     operation_->setText(context_.operationValue.trimmed());
     refresh();
-    resize(900, 480);
+    resize(1000, 480);
 }
 
 void CashierWindow::refresh()
@@ -107,6 +107,7 @@ void CashierWindow::refresh()
     const auto st = cashier_.load();
     if (!st) return;
     for (const CashierRow &r : st->rows) grid_->addRow({QString::number(r.id), r.description, amountText(r.value)});
+    vehicles::detail::widenColumnsToContents(grid_);
     total_->setText(amountText(st->total));
     balance_->setText(amountText(st->balance));
     balanceLabel_->setText(st->balanceLabel());
