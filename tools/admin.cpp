@@ -9,6 +9,7 @@
 #include "data/password.h"
 #include "data/schema.h"
 #include "data/schema_columns.h"
+#include "tools/demo_settlement.h"
 #include "vehicles/accessories.h"
 #include "vehicles/costs.h"
 
@@ -1354,6 +1355,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         }
         demoStoreRows(store);
         demoEmployeesAndDeals(store);
+        demoSettlementRows(store, r.cnpj);
         initReference(reference, &store);
 
         initRegistry(registry);

@@ -24,6 +24,10 @@
 #include "payables/tfrm_contas_pagar_det.h"
 #include "payables/tfrm_contas_pagar_pagamentos.h"
 #include "payables/tfrm_contas_pagar_pesquisa.h"
+#include "reports/report_preview.h"
+#include "settlement/tfrm_caixa.h"
+#include "settlement/tfrm_receber_veiculo.h"
+#include "settlement/trel_receber_promissoria_boleto.h"
 #include "ui/app_context.h"
 #include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_estoque_local.h"
@@ -49,9 +53,11 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtPrintSupport/QPrintPreviewDialog>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -381,6 +387,46 @@ int main(int argc, char *argv[])
         picker.searchBox()->setText(QStringLiteral("C"));
         picker.search();
         failures += !save(picker, out, QStringLiteral("Tfrm_contas_pagar_busca_veiculo"));
+    // the cashiers of the demo's sold vehicle and of a purchase, each kind window, the trade-in and the notes
+    {
+        auto fichaOf = [&ctx](const QString &plate, zol::settlement::Side side) {
+            zol::settlement::SettlementContext sc;
+            sc.side = side;
+            sc.plate = plate;
+            zol::data::Transaction t(*ctx.store);
+            zol::data::Query q(t, QStringLiteral("select TFA_ID, TFA_VLR_COMPRA, TFA_VLR_VENDA, TFA_SALDO_COMPRA, TFA_SALDO_VENDA, "
+                                                 "TFA_CPF_CHPJ_COMPRADOR from FICHA_AUTOMOVEL where TFA_PLACA = :p order by TFA_ID"));
+            q.bind(QStringLiteral("p"), plate).exec();
+            if (q.next()) {
+                const bool sale = side == zol::settlement::Side::Sale;
+                sc.ficha = q.integer(QStringLiteral("TFA_ID"));
+                sc.buyerDocument = q.text(QStringLiteral("TFA_CPF_CHPJ_COMPRADOR"));
+                sc.operationValue = zol::settlement::amountText(q.money(QString::fromLatin1(sale ? "TFA_VLR_VENDA" : "TFA_VLR_COMPRA")));
+                sc.callerBalance = zol::settlement::amountText(q.money(QString::fromLatin1(sale ? "TFA_SALDO_VENDA" : "TFA_SALDO_COMPRA")));
+            }
+            t.commit();
+            return sc;
+        };
+        const auto sale = fichaOf(QStringLiteral("JKL3456"), zol::settlement::Side::Sale);
+        zol::settlement::Tfrm_receber_venda cashier(ctx, sale);
+        failures += !save(cashier, out, QStringLiteral("Tfrm_receber_venda"));
+        for (const char *kind : {"DINHEIRO", "CHEQUE", "TED", "FINANCIAMENTO", "OUTROS", "PROMISSORIA"}) {
+            std::unique_ptr<QDialog> w(cashier.kindWindow(QString::fromLatin1(kind)));
+            failures += !save(*w, out, w->objectName());
+        }
+        {
+            std::unique_ptr<QDialog> w(cashier.kindWindow(QStringLiteral("AUTOMOVEL")));
+            auto &tradeIn = static_cast<zol::settlement::Tfrm_receber_veiculo &>(*w);
+            tradeIn.findChild<QLineEdit *>(QStringLiteral("edtPlaca"))->setText(QStringLiteral("VWX2468"));
+            tradeIn.loadPlate();
+            failures += !save(tradeIn, out, QStringLiteral("Tfrm_receber_veiculo"));
+        }
+        zol::settlement::Tfrm_pagar_compra purchase(ctx, fichaOf(QStringLiteral("ABC1234"), zol::settlement::Side::Purchase));
+        failures += !save(purchase, out, QStringLiteral("Tfrm_pagar_compra"));
+        zol::settlement::Trel_receber_promissoria_boleto notes(*ctx.store, ctx.session.companyCnpj, sale.ficha, clock.today());
+        zol::reports::ReportPreview preview(notes);
+        failures += !save(preview.dialog(), out, QStringLiteral("Trel_receber_promissoria_boleto"), QSize(900, 1000));
+        cashier.reject();   // the balance is the stored one: nothing is written
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

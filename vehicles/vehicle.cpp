@@ -249,3 +249,42 @@ std::optional<QList<VehicleLogic::FichaLine>> VehicleLogic::fichasOfPlate(const 
 }
 
 } // namespace zol::vehicles
+
+namespace zol::vehicles {
+
+VehicleLogic::Saved VehicleLogic::write(data::Transaction &t, const VehicleRecord &v)
+{
+    const QString key = normalizePlate(v.plate.trimmed());
+    Query stored(t, QStringLiteral("select %1 from AUTOMOVEL where TAT_PLACA = :placa").arg(kColumns),
+                 QStringLiteral("veículo cadastrado"));
+    stored.bind(QStringLiteral("placa"), key).exec();
+    if (!stored.next()) {
+        Query q(t, QStringLiteral("insert into AUTOMOVEL(TAT_PLACA, TAT_MARCA, TAT_MODELO, TAT_ANO_FABRICACAO, TAT_ANO_MODELO, "
+                                  "TAT_COR, TAT_COMBUSTIVEL, TAT_CHASSI, TAT_RENAVAN, TAT_NCM, TAT_CAMBIO, TAT_DESC_ACESSORIO, "
+                                  "TAT_MODELO_FIPE)values(:TAT_PLACA, :TAT_MARCA, :TAT_MODELO, :TAT_ANO_FABRICACAO, "
+                                  ":TAT_ANO_MODELO, :TAT_COR, :TAT_COMBUSTIVEL, :TAT_CHASSI, :TAT_RENAVAN, :TAT_NCM, :TAT_CAMBIO, "
+                                  ":TAT_DESC_ACESSORIO, :TAT_MODELO_FIPE)"),
+                QStringLiteral("cadastro do veículo"));
+        bindVehicle(q, v);
+        q.exec();
+        return Saved::Inserted;
+    }
+    const VehicleRecord old = readVehicle(stored);
+    auto same = [](const QString &a, const QString &b) { return a.trimmed() == b.trimmed(); };
+    if (same(old.make, v.make) && same(old.model, v.model) && same(old.fipeModel, v.fipeModel) &&
+        same(old.yearMade, v.yearMade) && same(old.yearModel, v.yearModel) && same(old.colour, v.colour) &&
+        same(old.fuel, v.fuel) && same(old.gearbox, v.gearbox) && same(old.chassis, v.chassis) &&
+        same(old.renavam, v.renavam) && same(old.ncm, v.ncm) && same(old.accessoryNote, v.accessoryNote))
+        return Saved::No;
+    Query q(t, QStringLiteral("update AUTOMOVEL set TAT_MARCA = :TAT_MARCA, TAT_MODELO = :TAT_MODELO, TAT_ANO_FABRICACAO = "
+                              ":TAT_ANO_FABRICACAO, TAT_ANO_MODELO = :TAT_ANO_MODELO, TAT_COR = :TAT_COR, TAT_COMBUSTIVEL = "
+                              ":TAT_COMBUSTIVEL, TAT_CHASSI = :TAT_CHASSI, TAT_RENAVAN = :TAT_RENAVAN, TAT_NCM = :TAT_NCM, "
+                              "TAT_CAMBIO = :TAT_CAMBIO, TAT_DESC_ACESSORIO = :TAT_DESC_ACESSORIO, TAT_MODELO_FIPE = "
+                              ":TAT_MODELO_FIPE where TAT_PLACA = :TAT_PLACA"),
+            QStringLiteral("alteração do veículo"));
+    bindVehicle(q, v);
+    q.exec();
+    return Saved::Updated;
+}
+
+} // namespace zol::vehicles

@@ -14,6 +14,9 @@
 namespace zol::ui {
 struct AppContext;
 }
+namespace zol::data {
+class Transaction;
+}
 
 namespace zol::vehicles {
 
@@ -79,6 +82,12 @@ public:
     // (decided by the database, in the same transaction). The accessory,
     // price, headline and odometer columns are never touched.
     Saved save(const VehicleRecord &v, Field *focus = nullptr);
+
+    // Inside the caller's transaction (a trade-in's save): inserts a new
+    // plate, corrects a registered one whose columns differ from v, and
+    // writes nothing when they are all equal (Saved::No). No checks, no
+    // messages: a failure throws DbError.
+    static Saved write(data::Transaction &t, const VehicleRecord &v);
 
     // Vehicles whose plate starts with the typed text (with or without the
     // hyphen), by plate.

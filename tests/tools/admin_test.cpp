@@ -193,6 +193,16 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
                                           "(select coalesce(sum(TDP_VALOR), 0) from DESPESA_AUTO where TDP_N_FICHA = f.TFA_ID)")),
               0);
 
+    // the sold vehicle's receipts and two purchases' payments, each ficha's balance what they leave
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_RECEBIMENTO")), 9);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_PAGTO")), 4);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from HISTORICO where THC_DESCRICAO like '%FORMA DE PAGAMENTO%'")), 2);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where abs(TFA_VLR_VENDA - (select "
+                                          "sum(TFR_VLR_RECTO) from FORMA_RECEBIMENTO where TFR_N_FICHA = f.TFA_ID)) <> "
+                                          "TFA_SALDO_VENDA or abs(TFA_VLR_COMPRA - (select sum(TFP_VLRPGTO) from FORMA_PAGTO "
+                                          "where TFP_N_FICHA = f.TFA_ID)) <> TFA_SALDO_COMPRA")),
+              0);
+
     Database reg(cfg->registry());
     // the vehicle register's reference rows and one vehicle on the web catalogue with its pictures
     EXPECT_GT(count(reg, QStringLiteral("select count(*) as N from fp_ano a join fp_modelo m on m.codigo_modelo = a.codigo_modelo "
