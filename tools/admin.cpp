@@ -1,4 +1,5 @@
 #include "tools/admin.h"
+#include "tools/demo_invoices.h"
 
 #include "common/formatting.h"
 #include "common/money.h"
@@ -972,6 +973,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
                 QStringLiteral("COLABORADOR"));
         publishVersion(registry, 1.52);
         demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
+        demoInvoices(registry, store, r.cnpj);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

@@ -207,6 +207,11 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from RECIBO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from HISTORICO_DOC")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from CIDADE")), 5000);
+    // invoices: entries of three vehicles in stock (their stays open), the sold one's entry and exit, one calculated
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'F'")), 5);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'A'")), 1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is null")), 3);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is not null")), 1);
     // the expense total of each ficha is the sum of its expenses
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where TFA_TT_DESPESA <> "
                                           "(select coalesce(sum(TDP_VALOR), 0) from DESPESA_AUTO where TDP_N_FICHA = f.TFA_ID)")),
