@@ -40,7 +40,7 @@ protected:
                                     "values (7, 'ABC1234', 'LIBERADO', 350)"));
         f.sql(store, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_DESCRICAO, TDP_VALOR) "
                                     "values (900, 7, 'LAVAGEM', 350)"));
-        f.messages.confirmAnswers = {true, true, true};
+        f.messages.confirmAnswers.assign(20, true);   // "Você deseja finalizar a Nota Fiscal ?"
     }
 
     // An invoice of the plate ABC1234 ready for the calculation.
@@ -72,17 +72,6 @@ protected:
         return inv;
     }
 
-    QString value(const QString &sql)
-    {
-        data::Transaction t(*f.ctx.store);
-        data::Query q(t, sql);
-        q.exec();
-        QString out;
-        if (q.next()) out = q.text(0);
-        t.commit();
-        return out;
-    }
-
     QStringList rows(const QString &sql)
     {
         data::Transaction t(*f.ctx.store);
@@ -97,6 +86,9 @@ protected:
         t.commit();
         return out;
     }
+
+    // The first column of the first row.
+    QString value(const QString &sql) { return rows(sql).value(0).section(u'|', 0, 0); }
 
     // Every row the finalising may touch, for "nothing changed" checks.
     QStringList snapshot()
