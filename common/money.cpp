@@ -1,5 +1,6 @@
 #include "common/money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,6 +118,45 @@ Money Money::roundedToCents() const
 Money Money::multipliedBy(double factor) const
 {
     return fromRaw(static_cast<std::int64_t>(std::llround(double(raw_) * factor)));
+}
+
+namespace {
+
+// a / b rounded to the nearest integer, ties to even (b > 0)
+__int128 divRoundHalfEven(__int128 a, __int128 b)
+{
+    __int128 q = a / b;
+    __int128 r = a % b;
+    if (r < 0) r = -r;
+    const __int128 twice = 2 * r;
+    if (twice > b || (twice == b && (q % 2 != 0))) q += (a < 0 ? -1 : 1);
+    return q;
+}
+
+} // namespace
+
+Money Money::roundedHalfEven(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, 4);
+    const std::int64_t unit = kPow10[4 - decimals];
+    return fromRaw(static_cast<std::int64_t>(divRoundHalfEven(raw_, unit) * unit));
+}
+
+Money Money::multipliedHalfEven(double factor, int decimals) const
+{
+    if (!std::isfinite(factor)) return Money();
+    decimals = std::clamp(decimals, 0, 4);
+    // the factor as a count of 10^-10: rates are written with a few decimals
+    constexpr std::int64_t kFactorScale = 10000000000LL;
+    const __int128 f = std::llround(factor * double(kFactorScale));
+    const std::int64_t unit = kPow10[4 - decimals];
+    const __int128 q = divRoundHalfEven(__int128(raw_) * f, __int128(kFactorScale) * unit);
+    return fromRaw(static_cast<std::int64_t>(q * unit));
+}
+
+Money Money::percentHalfEven(double percent, int decimals) const
+{
+    return multipliedHalfEven(percent / 100.0, decimals);
 }
 
 } // namespace zol

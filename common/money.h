@@ -44,6 +44,19 @@ public:
     // Multiplies by a rate (percentages, quotas), rounding to four decimals.
     Money multipliedBy(double factor) const;
 
+    // Rounding of the invoice's computed amounts (taxes, bases, totals):
+    // decimals 0-4, the nearest value, ties to the even last digit
+    // (0.00125 → 0.0012, 0.00135 → 0.0014).
+    Money roundedHalfEven(int decimals) const;
+    // This amount times a factor given with up to ten decimals (a rate of
+    // 0.65 % is the factor 0.0065), worked out exactly in decimal and rounded
+    // to `decimals` decimals with ties to even. The factor is read as the
+    // decimal it was written as, so 1000.10 × 0.0065 = 6.50065 is an exact
+    // tie (→ 6.5006), which a product of doubles would miss.
+    Money multipliedHalfEven(double factor, int decimals = 4) const;
+    // percent % of this amount: multipliedHalfEven(percent / 100, decimals).
+    Money percentHalfEven(double percent, int decimals = 4) const;
+
     constexpr bool isZero() const { return raw_ == 0; }
     constexpr bool isNegative() const { return raw_ < 0; }
 

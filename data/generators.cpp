@@ -34,17 +34,22 @@ bool isKnownGenerator(const QString &name)
     return knownGenerators().contains(name.trimmed().toUpper());
 }
 
-qint64 nextGeneratorValue(Database &db, const QString &generatorName)
+qint64 nextGeneratorValue(Transaction &t, const QString &generatorName)
 {
     const QString name = generatorName.trimmed().toUpper();
     if (!isKnownGenerator(name))
         throw DbError(DbError::Kind::Usage, QStringLiteral("gerador desconhecido: %1").arg(generatorName),
                       QStringLiteral("nextGeneratorValue"));
-    Transaction t(db);
     Query q(t, QStringLiteral("select GEN_ID(%1, 1) as novo_id from RDB$DATABASE").arg(name),
             QStringLiteral("nextGeneratorValue ") + name);
     q.exec();
-    const qint64 value = q.next() ? q.integer(QStringLiteral("novo_id")) : 1;
+    return q.next() ? q.integer(QStringLiteral("novo_id")) : 1;
+}
+
+qint64 nextGeneratorValue(Database &db, const QString &generatorName)
+{
+    Transaction t(db);
+    const qint64 value = nextGeneratorValue(t, generatorName);
     t.commit();
     return value;
 }

@@ -1,4 +1,5 @@
 #include "tools/admin.h"
+#include "tools/demo_invoices.h"
 
 #include "tools/admin_files.h"
 
@@ -1378,6 +1379,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         publishVersion(registry, 1.52);
         demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
         demoPayables(registry, store, r.cnpj);
+        demoInvoices(registry, store, r.cnpj);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

@@ -264,3 +264,16 @@ CREATE TABLE IF NOT EXISTS Contas_Categoria (
   tcc_categoria VARCHAR(50) NOT NULL,
   UNIQUE KEY uk_contas_categoria (tcc_categoria)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- ICMS rates between states: one row per origin and destination state; the
+-- row whose origin is its destination holds that state's internal rate and
+-- base index (tii_base_calculo, % of the value taxed, kept as text). Shared
+-- by all stores; read by the invoice rules.
+CREATE TABLE IF NOT EXISTS ICMS_Inter (
+  tii_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tii_origem CHAR(2) NOT NULL,
+  tii_destino CHAR(2) NOT NULL,
+  tii_alicota DECIMAL(7,2),
+  tii_base_calculo VARCHAR(10),
+  UNIQUE KEY uk_icms_inter (tii_origem, tii_destino)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -53,3 +53,38 @@ TEST(Money, Arithmetic)
     EXPECT_EQ(Money::fromRaw(12350).roundedToCents().raw(), 12400);
     EXPECT_LT(b, a);
 }
+
+TEST(Money, HalfEvenRoundingOfComputedAmounts)
+{
+    struct Case {
+        const char *amount;
+        double factor;
+        int decimals;
+        const char *expected;   // four decimals
+    } cases[] = {
+        // exact ties at the fifth decimal go to the even digit
+        {"1000.10", 0.0065, 4, "6.5006"},    // 6.50065
+        {"1000.30", 0.0065, 4, "6.5020"},    // 6.50195
+        {"0.10", 0.0065, 4, "0.0006"},       // 0.00065
+        {"-1000.10", 0.0065, 4, "-6.5006"},
+        // beyond a tie: the nearest
+        {"1000.11", 0.0065, 4, "6.5007"},    // 6.500715
+        {"45678.55", 0.10, 4, "4567.8550"},
+        {"4567.855", 0.12, 4, "548.1426"},   // 548.1426
+        // to cents: the approximate-taxes sentence
+        {"10.05", 0.5, 2, "5.0200"},         // 5.025
+        {"10.15", 0.5, 2, "5.0800"},         // 5.075
+        {"50000.00", 0.1913, 2, "9565.0000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
+        const Money m = *Money::fromDecimalString(QString::fromLatin1(c.amount));
+        EXPECT_EQ(m.multipliedHalfEven(c.factor, c.decimals).toDecimalString(4), QString::fromLatin1(c.expected));
+    }
+    EXPECT_EQ(Money::fromDecimalString(u"1000.10")->percentHalfEven(0.65).toDecimalString(4), QStringLiteral("6.5006"));
+    // to cents: 0.015 → 0.02, 0.025 → 0.02, -0.015 → -0.02, 0.0051 → 0.01
+    EXPECT_EQ(Money::fromRaw(150).roundedHalfEven(2).raw(), 200);
+    EXPECT_EQ(Money::fromRaw(250).roundedHalfEven(2).raw(), 200);
+    EXPECT_EQ(Money::fromRaw(-150).roundedHalfEven(2).raw(), -200);
+    EXPECT_EQ(Money::fromRaw(51).roundedHalfEven(2).raw(), 100);
+}

@@ -188,9 +188,16 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
                                           "where f.TFA_STATUS_FICHA = 'VENDIDO' and ((d.TDP_DESCRICAO = 'IMPOSTOS' and d.TDP_VALOR > 0) "
                                           "or (d.TDP_DESCRICAO = 'CREDITO DE ICMS' and d.TDP_VALOR < 0))")),
               2);
-    // the expense total of each ficha is the sum of its expenses
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where TFA_TT_DESPESA <> "
-                                          "(select coalesce(sum(TDP_VALOR), 0) from DESPESA_AUTO where TDP_N_FICHA = f.TFA_ID)")),
+    // invoices: entries of three vehicles in stock (their stays open), the sold one's entry and exit, one calculated
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'F'")), 5);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'A'")), 1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is null")), 3);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is not null")), 1);
+    // the expense total of each ficha is the sum of its expenses (dialect 1 keeps NUMERIC(15,2) as a double:
+    // a sum may differ from the stored total in its last binary digits)
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where abs(TFA_TT_DESPESA - "
+                                          "(select coalesce(sum(TDP_VALOR), 0) from DESPESA_AUTO where TDP_N_FICHA = f.TFA_ID)) "
+                                          "> 0.005")),
               0);
 
     // the sold vehicle's receipts and two purchases' payments, each ficha's balance what they leave
