@@ -275,6 +275,48 @@ TEST_F(SefazWebServices, RejectionsComeWithTheAuthorisersCodesAndNoDocument)
     EXPECT_TRUE(tampered.proc.isEmpty());
 }
 
+// CNPJs with letters are authorised; a wrong check digit of a CNPJ or of the
+// key (letters counting as ASCII - 48) is rejected with the authoriser's code.
+TEST_F(SefazWebServices, CnpjsWithLettersAreAuthorisedAndWrongCheckDigitsRejected)
+{
+    auto sim = simulator({QStringLiteral("--pendentes"), QStringLiteral("0")});
+    settings.caBundle = pki->authority;
+    const struct {
+        const char *issuer, *recipient, *number;
+        int status;
+    } cases[] = {
+        {"12345678000195", "12ABC34501DE35", "601", 100},
+        {"12ABC34501DE35", "12345678909", "602", 100},
+        {"12345678000195", "12ABC34501DE36", "603", 208},
+        {"12ABC34501DE34", "12345678909", "604", 207},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        SampleInvoice invoice;
+        invoice.cnpj = QString::fromLatin1(c.issuer);
+        invoice.document = QString::fromLatin1(c.recipient);
+        invoice.number = QString::fromLatin1(c.number);
+        const Issued r = issue(invoiceXml(invoice));
+        ASSERT_EQ(r.sendStatus, 103) << r.sendText.toStdString();
+        EXPECT_EQ(r.status, c.status) << r.text.toStdString();
+        if (c.status == 100) expectValid(r.proc, "nfeProc");
+        else EXPECT_TRUE(r.proc.isEmpty());
+    }
+
+    // the key's check digit: the Id and cDV changed together before signing
+    SampleInvoice invoice;
+    invoice.cnpj = QStringLiteral("12ABC34501DE35");
+    invoice.number = QStringLiteral("605");
+    QString key;
+    QString xml = invoiceXml(invoice, &key);
+    const QChar digit = key.back(), other = digit == u'9' ? u'0' : QChar(digit.unicode() + 1);
+    xml.replace(key, key.chopped(1) + other);
+    xml.replace(QStringLiteral("<cDV>%1</cDV>").arg(digit), QStringLiteral("<cDV>%1</cDV>").arg(other));
+    const Issued r = issue(xml);
+    ASSERT_EQ(r.sendStatus, 103) << r.sendText.toStdString();
+    EXPECT_EQ(r.status, 253) << r.text.toStdString();
+}
+
 TEST_F(SefazWebServices, CorrectionLettersAndCancellationReturnValidEventDocuments)
 {
     auto sim = simulator({QStringLiteral("--pendentes"), QStringLiteral("0")});

@@ -78,7 +78,7 @@ TEST(AdminStore, CreatesTheStoreAndRefusesAnExistingOne)
 
     // a bad document creates nothing
     const QString other = scratchPath(QStringLiteral(".fdb"));
-    for (const char *bad : {"11222333000182", "11111111111111", "123", ""}) {
+    for (const char *bad : {"11222333000182", "11111111111111", "123", "", "12ABC34501DE36", "12ABC34501DE3A"}) {
         EXPECT_THROW(admin::createStore(embedded(other), {QString::fromLatin1(bad), QStringLiteral("X"), {}, {}}),
                      admin::AdminError)
             << bad;
@@ -124,6 +124,15 @@ TEST(AdminRegistry, InitIsIdempotentAndRegistersStoresAndUsers)
     EXPECT_THROW(admin::addUser(registry.settings(), kCnpj, QStringLiteral("zé"), {}, QStringLiteral("123456"),
                                 QStringLiteral("CHEFE")),
                  admin::AdminError);
+
+    // a CNPJ with letters, typed masked and in lower case, is registered in
+    // its bare form and found again that way; a wrong check digit is refused
+    admin::addStore(registry.settings(), QStringLiteral("12.abc.345/01de-35"), QStringLiteral("Frota"), QStringLiteral("f.fdb"));
+    EXPECT_THROW(admin::addStore(registry.settings(), QStringLiteral("12ABC34501DE36"), QStringLiteral("X"), {}),
+                 admin::AdminError);
+    EXPECT_GT(admin::addUser(registry.settings(), QStringLiteral("12ABC34501DE35"), QStringLiteral("ana"), {},
+                             QStringLiteral("segredo123"), QStringLiteral("ADMINISTRADOR")),
+              salesId);
 
     Database db(registry.settings());
     Transaction t(db);
@@ -203,6 +212,21 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     EXPECT_EQ(count(store, QStringLiteral("select count(distinct TFA_STATUS_FICHA) as N from FICHA_AUTOMOVEL")), 6);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FUNCIONARIO where TFC_CARGO = 'VENDEDOR' and TFC_ATIVO = 'SIM'")), 2);
     EXPECT_GE(count(store, QStringLiteral("select count(*) as N from CLIENTE")), 3);
+    // the customer whose CNPJ has letters, and the homologation NF-e to it
+    const QString withLetters = admin::demoCustomerCnpjWithLetters();
+    EXPECT_EQ(withLetters, QStringLiteral("AB1CD2EF000170"));
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from CLIENTE where TCL_CPF_CNPJ = :c and TCL_JURIDICA = "
+                                          "'JURIDICA'"), {{QStringLiteral("c"), withLetters}}),
+              1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_CPF_CNPJ = :c and TNF_AMBIENTE = '2' "
+                                          "and TNF_STATUS_NFE = 'GERADA' and TNF_FECHADA = 'F'"),
+                    {{QStringLiteral("c"), withLetters}}),
+              1);
+    QFile invoice(r.invoiceFile);
+    ASSERT_TRUE(invoice.open(QIODevice::ReadOnly)) << r.invoiceFile.toStdString();
+    const QString xml = QString::fromUtf8(invoice.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dest><CNPJ>AB1CD2EF000170</CNPJ>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tpAmb>2</tpAmb>")));
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from DESPESA_AUTO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from RECIBO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from HISTORICO_DOC")), 0);
