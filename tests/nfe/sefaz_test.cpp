@@ -290,6 +290,7 @@ TEST_F(SefazWebServices, CnpjsWithLettersAreAuthorisedAndWrongCheckDigitsRejecte
         {"12345678000195", "12ABC34501DE36", "603", 208},
         {"12ABC34501DE34", "12345678909", "604", 207},
     };
+    Issued fromLetters;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
         SampleInvoice invoice;
@@ -301,7 +302,28 @@ TEST_F(SefazWebServices, CnpjsWithLettersAreAuthorisedAndWrongCheckDigitsRejecte
         EXPECT_EQ(r.status, c.status) << r.text.toStdString();
         if (c.status == 100) expectValid(r.proc, "nfeProc");
         else EXPECT_TRUE(r.proc.isEmpty());
+        if (c.status == 100 && invoice.cnpj.startsWith(u'1') && invoice.cnpj.contains(u'A')) fromLetters = r;
     }
+
+    // the events and the voiding of an issuer whose CNPJ has letters carry it in their Ids
+    ASSERT_EQ(fromLetters.key.mid(6, 14), QStringLiteral("12ABC34501DE35"));
+    util nfe = component();
+    QString msgDados, msgRetWS, msgResultado, nProt, dhReg, id, xMotivo, verAplic;
+    int cStat = 0;
+    const QString cancelled = nfe.CancelaNFEvento(QStringLiteral("SP"), 2, QString(), QStringLiteral("4.00"), msgDados,
+                                                  msgRetWS, cStat, msgResultado, fromLetters.key, fromLetters.nProt,
+                                                  kReason, QString(), nProt, dhReg, id, xMotivo, verAplic);
+    EXPECT_EQ(cStat, 135) << msgResultado.toStdString();
+    EXPECT_EQ(id, QStringLiteral("ID110111") + fromLetters.key + QStringLiteral("01"));
+    expectValid(cancelled, "procEventoNFe do cancelamento");
+    const QString voided = nfe.InutilizaNroNF2G(
+        QStringLiteral("SP"), 2, QString(), QStringLiteral("4.00"), msgDados, msgRetWS, cStat, msgResultado,
+        QStringLiteral("35"), QStringLiteral("24"), QStringLiteral("12.abc.345/01de-35"), QStringLiteral("55"),
+        QStringLiteral("1"), QStringLiteral("700"), QStringLiteral("701"), QStringLiteral("NUMERACAO PULADA POR FALHA DO SISTEMA"),
+        nProt, dhReg, id, xMotivo, verAplic);
+    EXPECT_EQ(cStat, 102) << msgResultado.toStdString();
+    EXPECT_EQ(id, QStringLiteral("ID352412ABC34501DE3555001000000700000000701"));
+    expectValid(voided, "ProcInutNFe");
 
     // the key's check digit: the Id and cDV changed together before signing
     SampleInvoice invoice;

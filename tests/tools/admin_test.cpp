@@ -4,6 +4,8 @@
 #include "data/app_config.h"
 #include "data/generators.h"
 #include "data/password.h"
+#include "nfe/schemas.h"
+#include "nfe/xml_dom.h"
 #include "tests/fixtures/test_databases.h"
 #include "tools/admin.h"
 
@@ -227,6 +229,12 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     const QString xml = QString::fromUtf8(invoice.readAll());
     EXPECT_TRUE(xml.contains(QStringLiteral("<dest><CNPJ>AB1CD2EF000170</CNPJ>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<tpAmb>2</tpAmb>")));
+    // the layout's schema takes it; only the signature, added when it is sent, is missing
+    const auto doc = NFe_Util_2G::dom::parse(xml.toUtf8());
+    ASSERT_TRUE(doc);
+    const QStringList problems = NFe_Util_2G::schemas::validate(doc.get(), QStringLiteral("PL_009p_NT2024_003_v1.02/nfe_v4.00.xsd"));
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("Signature"))) << problems.first().toStdString();
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from DESPESA_AUTO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from RECIBO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from HISTORICO_DOC")), 0);
