@@ -1,5 +1,7 @@
 #include "app/login.h"
 
+#include "common/documents.h"
+
 #include "data/password.h"
 #include "ui/app_context.h"
 
@@ -120,7 +122,10 @@ LoginLogic::Outcome LoginLogic::confirm(const QString &cnpjText, const QString &
         setFocus(Field::Password);
         return Outcome::Retry;
     }
-    s.companyCnpj = cnpjText.trimmed();
+    // a CPF or CNPJ is looked up in its stored form, whatever mask or case it
+    // was typed in
+    const QString typedCnpj = cnpjText.trimmed();
+    s.companyCnpj = documentKind(typedCnpj) == DocumentKind::None ? typedCnpj : bareDocument(typedCnpj);
     s.hardwareAddress = ctx_.hardwareAddress ? ctx_.hardwareAddress() : QString();
 
     try {

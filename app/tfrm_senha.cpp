@@ -1,6 +1,7 @@
 #include "app/tfrm_senha.h"
 
 #include "ui/app_context.h"
+#include "ui/input_edits.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QRegularExpressionValidator>
@@ -23,10 +24,9 @@ Tfrm_senha::Tfrm_senha(ui::AppContext &ctx, QWidget *parent) : ui::Tfrm_modelo3(
     auto *line = new QLabel(QStringLiteral("Entre com seus dados corretamente para acessar o sistema."), content());
     layout->addWidget(line);
     auto *form = new QFormLayout;
-    cnpj_ = new QLineEdit(content());
+    // a CNPJ may hold letters (upper case as typed); the mask's signs are taken too
+    cnpj_ = new ui::DocumentEdit(content());
     cnpj_->setObjectName(QStringLiteral("mkeCNPJ"));
-    cnpj_->setMaxLength(14);
-    cnpj_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cnpj_));
     user_ = new QLineEdit(content());
     user_->setObjectName(QStringLiteral("Edit_usuario"));
     password_ = new QLineEdit(content());

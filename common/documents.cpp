@@ -63,24 +63,84 @@ bool isValidCpf(QStringView text)
     return digit(digits[10]) == d2;
 }
 
-bool isValidCnpj(QStringView text)
+namespace {
+
+bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+// A CNPJ character's weight value: ASCII code minus 48, letters upper-cased;
+// -1 for anything else.
+int cnpjValue(QChar c)
 {
-    if (text.size() < 2) return false;
-    int sum1 = 0, sum2 = 0, i = 0;
-    for (QChar c : text.first(text.size() - 2)) {
-        if (c == u'/' || c == u'-' || c == u'.') continue;
-        if (!isDigit(c)) return false;
-        ++i;
-        sum1 += digit(c) * (i <= 4 ? 6 - i : 14 - i);
-        sum2 += digit(c) * (i <= 5 ? 7 - i : 15 - i);
+    if (isDigit(c)) return digit(c);
+    if (isAsciiLetter(c)) return c.toUpper().unicode() - u'0';
+    return -1;
+}
+
+} // namespace
+
+QString cnpjCheckDigits(QStringView first12)
+{
+    if (first12.size() != 12) return {};
+    int sum1 = 0, sum2 = 0;
+    for (int i = 1; i <= 12; ++i) {
+        const int v = cnpjValue(first12[i - 1]);
+        if (v < 0) return {};
+        sum1 += v * (i <= 4 ? 6 - i : 14 - i);
+        sum2 += v * (i <= 5 ? 7 - i : 15 - i);
     }
-    if (i != 12) return false;
     int r = sum1 % 11;
     const int d1 = r <= 1 ? 0 : 11 - r;
     sum2 += 2 * d1;
     r = sum2 % 11;
     const int d2 = r <= 1 ? 0 : 11 - r;
-    return text[text.size() - 2] == QChar(u'0' + d1) && text[text.size() - 1] == QChar(u'0' + d2);
+    return QString(QChar(u'0' + d1)) + QChar(u'0' + d2);
+}
+
+bool isValidCnpj(QStringView text)
+{
+    if (text.size() < 2) return false;
+    // the mask's signs are skipped before the check digits, which are the
+    // last two characters
+    QString first12;
+    for (QChar c : text.first(text.size() - 2)) {
+        if (c == u'/' || c == u'-' || c == u'.') continue;
+        if (cnpjValue(c) < 0) return false;
+        first12 += c;
+    }
+    const QString expected = cnpjCheckDigits(first12);
+    return !expected.isEmpty() && text.last(2) == expected;
+}
+
+QString bareDocument(QStringView text)
+{
+    QString bare;
+    bare.reserve(text.size());
+    for (QChar c : text)
+        if (isDigit(c) || isAsciiLetter(c)) bare += c.toUpper();
+    return bare;
+}
+
+DocumentKind documentKind(QStringView text)
+{
+    const QString bare = bareDocument(text);
+    const auto allDigits = [](QStringView s) {
+        for (QChar c : s)
+            if (!isDigit(c)) return false;
+        return true;
+    };
+    if (bare.size() == 11 && allDigits(bare)) return DocumentKind::Cpf;
+    if (bare.size() == 14 && allDigits(QStringView(bare).last(2))) return DocumentKind::Cnpj;
+    return DocumentKind::None;
+}
+
+bool isValidDocument(QStringView text)
+{
+    switch (documentKind(text)) {
+    case DocumentKind::Cpf: return isValidCpf(bareDocument(text));
+    case DocumentKind::Cnpj: return isValidCnpj(bareDocument(text));
+    case DocumentKind::None: return false;
+    }
+    return false;
 }
 
 bool isValidCnh(QStringView text, bool showMessage, const WarningBox &warn)

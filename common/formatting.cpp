@@ -1,5 +1,7 @@
 #include "common/formatting.h"
 
+#include "common/documents.h"
+
 namespace zol {
 
 QString formatPhone(QStringView text)
@@ -63,9 +65,24 @@ QString formatCpf(QStringView text)
 
 QString formatCnpj(QStringView text)
 {
-    const QString digits = text.toString();
-    return digits.mid(0, 2) + u'.' + digits.mid(2, 3) + u'.' + digits.mid(5, 3) + u'/'
-           + digits.mid(8, 4) + u'-' + digits.mid(12, 2);
+    const QString bare = bareDocument(text);
+    return bare.mid(0, 2) + u'.' + bare.mid(2, 3) + u'.' + bare.mid(5, 3) + u'/' + bare.mid(8, 4) + u'-'
+           + bare.mid(12, 2);
+}
+
+QString formatDocument(QStringView text)
+{
+    switch (documentKind(text)) {
+    case DocumentKind::Cpf: return formatCpf(bareDocument(text));
+    case DocumentKind::Cnpj: return formatCnpj(text);
+    case DocumentKind::None: break;
+    }
+    return text.toString();
+}
+
+QString cnpjEditMask()
+{
+    return QStringLiteral(">nn.nnn.nnn/nnnn-00;_");
 }
 
 QString zeroPad(QStringView text, int width)

@@ -27,8 +27,15 @@ QString formatPhoneDotted(QStringView digits);
 QString formatCep(QStringView digits);
 // "NNN.NNN.NNN-NN"
 QString formatCpf(QStringView digits);
-// "NN.NNN.NNN/NNNN-NN"
-QString formatCnpj(QStringView digits);
+// "AA.AAA.AAA/AAAA-NN" of the CNPJ's bare form (zol::bareDocument: letters
+// upper case, signs and blanks dropped), so a masked or lower-case text
+// comes out the same: "12abc34501de35" → "12.ABC.345/01DE-35".
+QString formatCnpj(QStringView text);
+// A CPF or CNPJ (zol::documentKind) with its mask; any other text as it is.
+QString formatDocument(QStringView text);
+// Input mask of a CNPJ box: letters (made upper case) or digits in the first
+// twelve places, digits in the last two.
+QString cnpjEditMask();
 
 // The trimmed text left-padded with "0" to width; a longer text keeps its
 // last width characters.

@@ -4,6 +4,7 @@
 // CPF/CNPJ), loading a customer, the CEP search and the city hand-back. The
 // window (Tfrm_cadastro_cliente) holds only its boxes.
 
+#include "common/documents.h"
 #include "customers/postal_code.h"
 
 #include <QtCore/QString>
@@ -56,8 +57,9 @@ struct Customer {
     QString salary;               // "1.234,56" as typed                 TCL_EMPRESA_SALARIO
 
     bool isCompany() const { return personType == kJuridica; }
-    // The key: the CNPJ for a company, the CPF otherwise (trimmed).
-    QString document() const { return (isCompany() ? cnpj : cpf).trimmed(); }
+    // The key: the CNPJ for a company, the CPF otherwise, in its bare form
+    // (zol::bareDocument: no mask, letters upper case).
+    QString document() const { return bareDocument(isCompany() ? cnpj : cpf); }
     // RG for a person, IE for a company.
     QString rgIe() const { return (isCompany() ? ie : rg).trimmed(); }
 };

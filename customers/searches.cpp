@@ -1,5 +1,6 @@
 #include "customers/searches.h"
 
+#include "common/documents.h"
 #include "common/text_cleaning.h"
 #include "data/like.h"
 #include "ui/app_context.h"
@@ -31,8 +32,9 @@ void showFailure(ui::AppContext &ctx, const QString &what, const QString &detail
 
 std::optional<QList<CustomerListRow>> searchCustomers(ui::AppContext &ctx, CustomerSearchBy by, const QString &text)
 {
-    const QString typed = text.trimmed().toUpper();
     const bool byName = by == CustomerSearchBy::Name;
+    // a CPF or CNPJ is stored bare: the mask and the case it is typed in do not matter
+    const QString typed = byName ? text.trimmed().toUpper() : bareDocument(text);
     try {
         Transaction t(*ctx.store);
         Query q(t,

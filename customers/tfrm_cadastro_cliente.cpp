@@ -1,6 +1,7 @@
 #include "customers/tfrm_cadastro_cliente.h"
 
 #include "common/documents.h"
+#include "common/formatting.h"
 #include "customers/searches.h"
 #include "customers/tfrm_busca_cliente.h"
 #include "customers/tfrm_cidade.h"
@@ -46,12 +47,11 @@ const char *columnOf(QString Customer::*member)
     return nullptr;
 }
 
+// The text of a masked box without the mask's signs: the digits, and the
+// letters of a CNPJ in upper case.
 QString digitsOf(const QLineEdit *edit)
 {
-    QString out;
-    for (QChar c : edit->text())
-        if (c.isDigit()) out += c;
-    return out;
+    return bareDocument(edit->text());
 }
 
 // A caption above its control, in one cell of a group's grid.
@@ -191,7 +191,7 @@ Tfrm_cadastro_cliente::Tfrm_cadastro_cliente(ui::AppContext &ctx, CustomerRegist
     rg_ = upper(&Customer::rg, "edtRG");
     ui::limitToStoreColumn(rg_, QStringLiteral("CLIENTE"), QStringLiteral("TCL_RG_IE"));
     cnpj_ = addBox(&Customer::cnpj, new QLineEdit(pageWidget), "edtCNPJ", true);
-    cnpj_->setInputMask(QStringLiteral("00.000.000/0000-00;_"));
+    cnpj_->setInputMask(cnpjEditMask());   // letters in the first twelve places
     ie_ = addBox(&Customer::ie, new QLineEdit(pageWidget), "edtIE", true);
     ie_->setInputMask(QStringLiteral("000.000.000.000;_"));
     for (QLineEdit *e : {cpf_, cnpj_, ie_}) e->installEventFilter(this);
@@ -534,7 +534,7 @@ void Tfrm_cadastro_cliente::startOnCallerDocument()
 {
     const QString document = caller_.document.trimmed();
     if (document.isEmpty()) return;
-    if (document.size() == 14) {
+    if (documentKind(document) == DocumentKind::Cnpj) {
         personType_->setCurrentIndex(personType_->findText(kJuridica));
         applyPersonType(true);
         cnpj_->setText(document);

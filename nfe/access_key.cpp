@@ -4,22 +4,31 @@ namespace NFe_Util_2G::access_key {
 
 namespace {
 
-bool allDigits(QStringView s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isUpperLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
+
+// The issuer's CNPJ takes positions 7 to 20; its first twelve may be letters.
+constexpr qsizetype kCnpjStart = 6, kCnpjLetters = 12;
 
 } // namespace
 
-int checkDigit(QStringView digits43)
+bool isWellFormed(QStringView key)
 {
-    if (digits43.size() != 43 || !allDigits(digits43)) return -1;
+    if (key.size() != 44 && key.size() != 43) return false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const bool letterAllowed = i >= kCnpjStart && i < kCnpjStart + kCnpjLetters;
+        if (!isDigit(key[i]) && !(letterAllowed && isUpperLetter(key[i]))) return false;
+    }
+    return true;
+}
+
+int checkDigit(QStringView first43)
+{
+    if (first43.size() != 43 || !isWellFormed(first43)) return -1;
     int sum = 0;
     int weight = 2;
-    for (qsizetype i = digits43.size() - 1; i >= 0; --i) {
-        sum += (digits43[i].unicode() - u'0') * weight;
+    for (qsizetype i = first43.size() - 1; i >= 0; --i) {
+        sum += (first43[i].unicode() - u'0') * weight;
         weight = weight == 9 ? 2 : weight + 1;
     }
     const int dv = 11 - sum % 11;
@@ -28,7 +37,7 @@ int checkDigit(QStringView digits43)
 
 bool isValid(QStringView key44)
 {
-    if (key44.size() != 44 || !allDigits(key44)) return false;
+    if (key44.size() != 44 || !isWellFormed(key44)) return false;
     return checkDigit(key44.first(43)) == key44[43].unicode() - u'0';
 }
 

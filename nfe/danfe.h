@@ -55,7 +55,7 @@ struct DanfeData {
     QStringList emitenteLinhas;     // address, phone, place, as printed under the name
     QString emitenteIE;
     QString emitenteIEST;
-    QString emitenteCnpj;           // digits (CNPJ or CPF)
+    QString emitenteCnpj;           // bare CNPJ (may hold letters) or CPF
     QString recebemosDe;            // name in the receipt stub's sentence
 
     // identification
@@ -69,7 +69,7 @@ struct DanfeData {
 
     // recipient
     QString destNome;
-    QString destDocumento;          // CPF or CNPJ digits
+    QString destDocumento;          // bare CPF or CNPJ
     QString destEndereco;
     QString destBairro;
     QString destCep;                // digits

@@ -182,7 +182,11 @@ void Trel_danfe::build()
 
     head.addBox({115, 0, 85, 20}, 0.2);
     auto &bar = head.add(std::make_unique<TCJVQRBarCode>(QRectF(115, 0.8, 85, 19)));
-    bar.setTipo(btCode128C).setEsquerda(0).setSuperior(0).setAltura(70).setLegenda(false).setPenWidth(1);
+    // set C for the digits; a CNPJ with letters switches to set B for them,
+    // with narrower modules when the symbol would not fit the box with its
+    // quiet zones (2.5 mm each side)
+    bar.setTipo(btCode128Auto).setEsquerda(0).setSuperior(0).setAltura(70).setLegenda(false).setPenWidth(1);
+    bar.setLarguraMaxima(int(80 / TCJVQRBarCode::kMmPerPixel));
     bar.setTexto(d.chave.trimmed());
     // centred in its box
     const double barWidth = bar.width() * TCJVQRBarCode::kMmPerPixel;

@@ -1,5 +1,6 @@
 #include "nfe/nfe_check.h"
 #include "nfe/access_key.h"
+#include "common/documents.h"
 #include "nfe/schemas.h"
 
 #include <QtCore/QFile>
@@ -117,8 +118,8 @@ void checkKeys(xmlNode *root, QStringList &problems)
         xmlFree(idValue);
         const QString key = id.mid(3);
         if (!id.startsWith(QLatin1String("NFe")) || !access_key::isValid(key)) {
-            problems << QStringLiteral("chave de acesso: o Id \"%1\" de infNFe não é \"NFe\" seguido de 44 dígitos "
-                                       "com dígito verificador correto").arg(id);
+            problems << QStringLiteral("chave de acesso: o Id \"%1\" de infNFe não é \"NFe\" seguido de uma chave de 44 "
+                                       "caracteres com dígito verificador correto").arg(id);
         } else if (keyFromFields(infNFe) != key) {
             problems << QStringLiteral("chave de acesso: o Id (%1) não corresponde aos dados da nota (%2)")
                             .arg(key, keyFromFields(infNFe));
@@ -129,6 +130,19 @@ void checkKeys(xmlNode *root, QStringList &problems)
     for (xmlNode *ref : references)
         if (!access_key::isValid(text(ref)))
             problems << QStringLiteral("chave de acesso: chNFe \"%1\" tem dígito verificador incorreto").arg(text(ref));
+
+    // every CNPJ of the document (issuer, recipient, carrier, event author...),
+    // with or without letters; its shape is the schema's business
+    for (const char *element : {"CNPJ", "CNPJDest"}) {
+        QList<xmlNode *> numbers;
+        findAll(root, element, numbers);
+        for (xmlNode *n : numbers) {
+            const QString cnpj = text(n);
+            if (cnpj.size() == 14 && !zol::isValidCnpj(cnpj))
+                problems << QStringLiteral("CNPJ: %1 \"%2\" em %3 tem dígito verificador incorreto")
+                                .arg(QString::fromUtf8(element), cnpj, name(n->parent));
+        }
+    }
 }
 
 } // namespace

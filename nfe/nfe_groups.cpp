@@ -120,7 +120,7 @@ QString util::identificador400(int cUF, const QString &cNF, const QString &natOp
 
 QString util::NFeRef(const QString &refNFe)
 {
-    return Writer().open("NFref").el("refNFe", digits(refNFe)).close("NFref").take();
+    return Writer().open("NFref").el("refNFe", lettersAndDigits(refNFe)).close("NFref").take();
 }
 
 QString util::emitente2G(const QString &CNPJ, const QString &CPF, const QString &xNome, const QString &xFant,
@@ -131,7 +131,7 @@ QString util::emitente2G(const QString &CNPJ, const QString &CPF, const QString 
 {
     Writer w;
     w.open("emit");
-    if (!digits(CNPJ).isEmpty()) w.el("CNPJ", digits(CNPJ));
+    if (!lettersAndDigits(CNPJ).isEmpty()) w.el("CNPJ", lettersAndDigits(CNPJ));
     else w.el("CPF", digits(CPF));
     w.el("xNome", xNome)
         .opt("xFant", xFant)
@@ -163,7 +163,7 @@ QString util::destinatario310(const QString &CNPJ, const QString &CPF, const QSt
 {
     Writer w;
     w.open("dest");
-    if (!digits(CNPJ).isEmpty()) w.el("CNPJ", digits(CNPJ));
+    if (!lettersAndDigits(CNPJ).isEmpty()) w.el("CNPJ", lettersAndDigits(CNPJ));
     else if (!digits(CPF).isEmpty()) w.el("CPF", digits(CPF));
     else w.el("idEstrangeiro", idEstrangeiro);
     w.opt("xNome", xNome);
@@ -449,7 +449,7 @@ QString util::transporta(const QString &CNPJ, const QString &CPF, const QString 
                          const QString &xEnder, const QString &xMun, const QString &UF)
 {
     Writer w;
-    if (!digits(CNPJ).isEmpty()) w.el("CNPJ", digits(CNPJ));
+    if (!lettersAndDigits(CNPJ).isEmpty()) w.el("CNPJ", lettersAndDigits(CNPJ));
     else if (!digits(CPF).isEmpty()) w.el("CPF", digits(CPF));
     w.opt("xNome", xNome).opt("IE", stateRegistration(IE)).opt("xEnder", xEnder).opt("xMun", xMun)
         .opt("UF", UF.toUpper());

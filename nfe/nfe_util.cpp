@@ -1,5 +1,6 @@
 #include "nfe/nfe_util.h"
 #include "nfe/access_key.h"
+#include "common/documents.h"
 #include "nfe/certificate.h"
 #include "nfe/xml_security.h"
 #include "nfe/xml_text.h"
@@ -43,7 +44,9 @@ int util::CriaChaveNFe2G(const QString &cUF, const QString &ano, const QString &
     chave.clear();
     const QString uf = cUF.trimmed(), year = ano.trimmed(), month = mes.trimmed(), model = modelo.trimmed(),
                   series = serie.trimmed(), number = numero.trimmed(), type = tpEmis.trimmed();
-    const QString issuer = xml::digits(cnpj);
+    // a CNPJ may hold letters (zol::documentKind); a CPF is padded to 14 digits
+    const QString issuer = xml::lettersAndDigits(cnpj);
+    const zol::DocumentKind issuerKind = zol::documentKind(issuer);
 
     const auto invalid = [&](const char *what, const QString &value) {
         msgResultado = QStringLiteral("Chave de acesso não gerada: %1 inválido (\"%2\").")
@@ -54,7 +57,7 @@ int util::CriaChaveNFe2G(const QString &cUF, const QString &ano, const QString &
         return invalid("código da UF", cUF);
     if (!isDigits(year) || year.size() > 2) return invalid("ano", ano);
     if (!isDigits(month) || month.size() > 2 || month.toInt() < 1 || month.toInt() > 12) return invalid("mês", mes);
-    if (issuer.size() != 14 && issuer.size() != 11) return invalid("CNPJ do emitente", cnpj);
+    if (issuerKind == zol::DocumentKind::None) return invalid("CNPJ do emitente", cnpj);
     if (model != QLatin1String("55") && model != QLatin1String("65")) return invalid("modelo", modelo);
     if (!isDigits(series) || series.size() > 3) return invalid("série", serie);
     if (!isDigits(number) || number.size() > 9 || number.toLongLong() < 1) return invalid("número da nota", numero);

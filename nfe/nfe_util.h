@@ -78,13 +78,14 @@ public:
     explicit util(CertificateSettings certificate = {});
 
     // ---- access key ----------------------------------------------------
-    // All inputs are decimal texts: state code (2 digits), year and month
-    // of the emission (2 digits each), issuer CNPJ (14 digits, or a CPF of
-    // 11 that the key pads with zeros), model, series (up to 3 digits),
+    // All inputs are decimal texts but the CNPJ: state code (2 digits), year
+    // and month of the emission (2 digits each), issuer CNPJ (14 characters,
+    // masked or bare, whose first twelve may be letters in either case, or a
+    // CPF of 11 digits that the key pads with zeros), model, series (up to 3 digits),
     // invoice number (up to 9), emission type (1 digit). `palavraFixa` is
     // accepted for callers of the historical interface and not used.
     // KeyCreated: cNF = 8-digit random code (never equal to the number),
-    // cDV = check digit, chave = the 44 digits. KeyArgumentInvalid: outputs
+    // cDV = check digit, chave = the 44 characters. KeyArgumentInvalid: outputs
     // empty, msgResultado says which value is wrong.
     int CriaChaveNFe2G(const QString &cUF, const QString &ano, const QString &mes, const QString &cnpj,
                        const QString &modelo, const QString &serie, const QString &numero,

@@ -3,7 +3,9 @@
 // TLS and reads the authoriser's answer.
 
 #include "nfe/nfe_util.h"
+#include "common/documents.h"
 #include "common/platform.h"
+#include "nfe/access_key.h"
 #include "nfe/certificate.h"
 #include "nfe/endpoints.h"
 #include "nfe/soap.h"
@@ -254,9 +256,10 @@ QString sendEvent(const EventRequest &e, const CertificateSettings &certificateS
     const auto where = authoriser(e.siglaWS, f);
     if (f || (f = checkEnvironment(e.tpAmb))) return failed(f);
     const QString key = e.key.trimmed();
-    if (!isDigits(key, 44, 44))
+    if (!access_key::isWellFormed(key) || key.size() != 44)
         return failed(fail(WsArgumentInvalid,
-                           QStringLiteral("Chave de acesso inválida: \"%1\" (são 44 dígitos).").arg(key)));
+                           QStringLiteral("Chave de acesso inválida: \"%1\" (são 44 caracteres: dígitos, e letras "
+                                          "maiúsculas no CNPJ do emitente).").arg(key)));
     const std::optional<QString> when = eventDateTime(e.when);
     if (!when)
         return failed(fail(WsArgumentInvalid, QStringLiteral("Data e hora do evento inválida: \"%1\" (use "
@@ -376,7 +379,7 @@ QString util::BuscaNFe2G(const QString &siglaWS, int tpAmb, const QString &nfeAs
     xmlNode *nfeNode = doc ? dom::find(xmlDocGetRootElement(doc.get()), "NFe") : nullptr;
     xmlNode *infNFe = dom::child(nfeNode, "infNFe");
     const QString id = dom::attribute(infNFe, "Id");
-    if (!id.startsWith(QLatin1String("NFe")) || !isDigits(id.mid(3), 44, 44))
+    if (!id.startsWith(QLatin1String("NFe")) || id.size() != 47 || !access_key::isWellFormed(id.mid(3)))
         return failed(fail(WsArgumentInvalid,
                            doc ? QStringLiteral("O XML informado não é uma NF-e assinada (infNFe com Id \"NFe\" e a "
                                                 "chave de acesso); é ela que recebe o protocolo.")
@@ -518,11 +521,11 @@ QString util::InutilizaNroNF2G(const QString &siglaWS, int tpAmb, const QString 
         return failed(fail(WsArgumentInvalid, QStringLiteral("Inutilização não enviada: %1 inválido (\"%2\").")
                                                   .arg(QString::fromUtf8(what), value)));
     };
-    const QString uf = cUF.trimmed(), year = ano.trimmed(), cnpj = xml::digits(CNPJ), model = mod.trimmed(),
+    const QString uf = cUF.trimmed(), year = ano.trimmed(), cnpj = xml::lettersAndDigits(CNPJ), model = mod.trimmed(),
                   series = serie.trimmed(), first = nNFIni.trimmed(), last = nNFFin.trimmed();
     if (!isDigits(uf, 2, 2)) return invalid("código da UF", cUF);
     if (!isDigits(year, 2, 2)) return invalid("ano (dois dígitos)", ano);
-    if (cnpj.size() != 14) return invalid("CNPJ", CNPJ);
+    if (zol::documentKind(cnpj) != zol::DocumentKind::Cnpj) return invalid("CNPJ", CNPJ);
     if (!isDigits(model, 2, 2)) return invalid("modelo", mod);
     if (!isDigits(series, 1, 3)) return invalid("série", serie);
     if (!isDigits(first, 1, 9) || first.toLongLong() < 1) return invalid("número inicial", nNFIni);

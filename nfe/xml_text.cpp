@@ -1,5 +1,7 @@
 #include "nfe/xml_text.h"
 
+#include "common/documents.h"
+
 #include <cmath>
 
 namespace NFe_Util_2G::xml {
@@ -7,6 +9,11 @@ namespace NFe_Util_2G::xml {
 QString clean(const QString &text)
 {
     return text.simplified();
+}
+
+QString lettersAndDigits(const QString &text)
+{
+    return zol::bareDocument(text);
 }
 
 QString digits(const QString &text)

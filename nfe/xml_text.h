@@ -13,6 +13,10 @@ namespace NFe_Util_2G::xml {
 QString clean(const QString &text);
 // Only the digits of the text ("01.234-567" -> "01234567").
 QString digits(const QString &text);
+// Only the letters and digits, letters upper case: a CNPJ, which may hold
+// letters ("12.abc.345/01de-35" -> "12ABC34501DE35"), and the access key
+// that carries it.
+QString lettersAndDigits(const QString &text);
 // Characters with a meaning in XML (& < > ") as references.
 QString escape(const QString &text);
 

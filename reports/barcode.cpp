@@ -4,6 +4,7 @@
 #include <QtGui/QPainter>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace zol::reports {
@@ -27,7 +28,54 @@ constexpr std::array<const char *, 106> kCode128{
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
     "114131", "311141", "411131", "211412", "211214", "211232"};
 constexpr const char *kCode128Stop = "2331112";   // 13 modules
-constexpr int kStartA = 103, kStartB = 104, kStartC = 105, kCodeB = 100;
+constexpr int kStartA = 103, kStartB = 104, kStartC = 105, kCodeB = 100, kCodeC = 99;
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The characters of code set B (ASCII 32-127).
+QString code128BData(const QString &text)
+{
+    QString data;
+    for (QChar c : text)
+        if (c.unicode() >= 32 && c.unicode() <= 127) data.append(c);
+    return data;
+}
+
+// Symbol values of the automatic code set choice: set C for digit pairs
+// where it saves symbols, set B otherwise.
+std::vector<int> code128AutoValues(const QString &data)
+{
+    const qsizetype n = data.size();
+    const auto digitRun = [&](qsizetype from) {
+        qsizetype end = from;
+        while (end < n && isDigit(data.at(end))) ++end;
+        return end - from;
+    };
+    std::vector<int> values;
+    const qsizetype leading = digitRun(0);
+    bool setC = leading >= 4 || (leading == n && n >= 2 && n % 2 == 0);
+    values.push_back(setC ? kStartC : kStartB);
+    for (qsizetype i = 0; i < n;) {
+        if (setC) {
+            if (digitRun(i) >= 2) {
+                values.push_back(data.mid(i, 2).toInt());
+                i += 2;
+                continue;
+            }
+            values.push_back(kCodeB);
+            setC = false;
+        }
+        const qsizetype run = digitRun(i);
+        if (run >= 6 || (run >= 4 && i + run == n)) {
+            if (run % 2) values.push_back(data.at(i++).unicode() - 32);   // odd run: one digit in set B
+            values.push_back(kCodeC);
+            setC = true;
+            continue;
+        }
+        values.push_back(data.at(i++).unicode() - 32);
+    }
+    return values;
+}
 
 // Appends elements of the given widths, alternating bar and space.
 void appendWidths(QString &modules, const char *widths, bool startWithBar = true)
@@ -47,7 +95,10 @@ QString digitsOf(const QString &text)
 QString code128(TBarCodeTipo tipo, const QString &text, QString *problem)
 {
     std::vector<int> values;
-    if (tipo == btCode128C) {
+    if (tipo == btCode128Auto) {
+        const QString data = code128BData(text);
+        if (!data.isEmpty()) values = code128AutoValues(data);
+    } else if (tipo == btCode128C) {
         const QString digits = digitsOf(text);
         values.push_back(kStartC);
         qsizetype i = 0;
@@ -246,7 +297,8 @@ QString barcodeModules(TBarCodeTipo tipo, const QString &text, QString *problem)
     switch (tipo) {
     case btCode128A:
     case btCode128B:
-    case btCode128C: return code128(tipo, text, problem);
+    case btCode128C:
+    case btCode128Auto: return code128(tipo, text, problem);
     case btCode39: return code39(text, problem);
     case btCode2e5I: return interleaved2of5(text, problem);
     case btCodeEAN13:
@@ -266,12 +318,8 @@ QString barcodeText(TBarCodeTipo tipo, const QString &text)
             if (c.unicode() <= 95) data.append(c);
         return data;
     }
-    case btCode128B: {
-        QString data;
-        for (QChar c : text)
-            if (c.unicode() >= 32 && c.unicode() <= 127) data.append(c);
-        return data;
-    }
+    case btCode128B:
+    case btCode128Auto: return code128BData(text);
     case btCode128C: return digitsOf(text);
     case btCode39: return code39Data(text);
     case btCode2e5I: return interleaved2of5Data(text);
@@ -316,6 +364,13 @@ TCJVQRBarCode &TCJVQRBarCode::setLegenda(bool on) { legenda_ = on; return *this;
 TCJVQRBarCode &TCJVQRBarCode::setLegendaFont(const QFont &font) { legendaFont_ = font; return *this; }
 TCJVQRBarCode &TCJVQRBarCode::setLegendaPos(int x) { legendaPos_ = x; return *this; }
 TCJVQRBarCode &TCJVQRBarCode::setPenWidth(int pixels) { penWidth_ = std::max(1, pixels); return *this; }
+TCJVQRBarCode &TCJVQRBarCode::setLarguraMaxima(int pixels) { larguraMaxima_ = std::max(0, pixels); return *this; }
+
+double TCJVQRBarCode::moduleWidth(qsizetype modules) const
+{
+    if (larguraMaxima_ > 0 && modules * penWidth_ > larguraMaxima_) return double(larguraMaxima_) / double(modules);
+    return penWidth_;
+}
 
 void TCJVQRBarCode::redraw()
 {
@@ -324,13 +379,13 @@ void TCJVQRBarCode::redraw()
 
 int TCJVQRBarCode::width() const
 {
-    return esquerda_ + int(modules_.size()) * penWidth_ + esquerda_;
+    return esquerda_ + int(std::ceil(modules_.size() * moduleWidth(modules_.size()))) + esquerda_;
 }
 
 void TCJVQRBarCode::draw(QPainter &painter, const QPointF &origin, double pixel, const QString &text,
                          const QString &modules) const
 {
-    const double module = penWidth_ * pixel;
+    const double module = moduleWidth(modules.size()) * pixel;
     const double top = origin.y() + superior_ * pixel;
     const double height = (altura_ - superior_) * pixel;
     const double left = origin.x() + esquerda_ * pixel;

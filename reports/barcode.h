@@ -26,6 +26,7 @@ enum TBarCodeTipo {
     btCode2e5I,
     btCodeEAN8,
     btCodeUPCA,
+    btCode128Auto,
 };
 
 // The modules of a symbol, one character each: '1' bar, '0' space. Empty
@@ -34,6 +35,11 @@ enum TBarCodeTipo {
 //     A, 32-127 for B); other characters are left out.
 //   Code 128 C: the digits of the text two by two; an odd last digit is
 //     written in code set B after a "Code B" symbol.
+//   Code 128 (automatic): every character of set B (ASCII 32-127), code set
+//     C for runs of digits two by two (a run of 4 or more at either end, 6 or
+//     more between other characters), set B for the rest: an all-digit NF-e
+//     key gives the same symbol as set C, a key whose CNPJ holds letters
+//     switches to B for them and back to C.
 //   Code 39: letters (upper-cased), digits and - . space $ / + %, between
 //     "*" start and stop; wide elements three modules, one narrow space
 //     between characters; other characters are left out.
@@ -71,6 +77,9 @@ public:
     TCJVQRBarCode &setLegendaFont(const QFont &font);
     TCJVQRBarCode &setLegendaPos(int x);
     TCJVQRBarCode &setPenWidth(int pixels);    // module width
+    // Widest the bars may be, in pixels (0: no limit): a symbol with more
+    // modules than fit at Pen pixels each is drawn with narrower modules.
+    TCJVQRBarCode &setLarguraMaxima(int pixels);
 
     QString texto() const { return fixedText_; }
     TBarCodeTipo tipo() const { return tipo_; }
@@ -81,6 +90,9 @@ public:
     const QFont &legendaFont() const { return legendaFont_; }
     int legendaPos() const { return legendaPos_; }
     int penWidth() const { return penWidth_; }
+    int larguraMaxima() const { return larguraMaxima_; }
+    // Width of one module in pixels for a symbol of `modules` modules.
+    double moduleWidth(qsizetype modules) const;
 
     // The modules of the fixed text (empty when nothing is drawn).
     QString modules() const { return modules_; }
@@ -107,6 +119,7 @@ private:
     QFont legendaFont_;
     int legendaPos_ = 11;
     int penWidth_ = 1;
+    int larguraMaxima_ = 0;
     QString modules_;
 };
 

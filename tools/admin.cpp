@@ -3,6 +3,7 @@
 
 #include "tools/admin_files.h"
 
+#include "common/documents.h"
 #include "common/formatting.h"
 #include "common/money.h"
 #include "data/connection_failure.h"
@@ -11,6 +12,7 @@
 #include "data/schema.h"
 #include "data/schema_columns.h"
 #include "tools/demo_settlement.h"
+#include "tools/demo_nfe.h"
 #include "vehicles/accessories.h"
 #include "vehicles/costs.h"
 
@@ -64,12 +66,12 @@ int checkDigit(const QString &base, const QList<int> &weights)
     return r < 2 ? 0 : 11 - r;
 }
 
+// A CPF, or a CNPJ whose first twelve places may be letters; never one
+// character repeated.
 bool validDocument(const QString &doc)
 {
-    const QString d = digits(doc);
-    if (d.size() == 11) return d != QString(11, d[0]) && cpfWithCheckDigits(d.left(9)) == d;
-    if (d.size() == 14) return d != QString(14, d[0]) && cnpjWithCheckDigits(d.left(12)) == d;
-    return false;
+    const QString d = bareDocument(doc);
+    return isValidDocument(d) && d != QString(d.size(), d[0]);
 }
 
 // A registry text that its column holds whole (the session's strict mode
@@ -171,19 +173,22 @@ QString cpfWithCheckDigits(const QString &nineDigits)
     return d;
 }
 
-QString cnpjWithCheckDigits(const QString &twelveDigits)
+QString cnpjWithCheckDigits(const QString &first12)
 {
-    QString d = digits(twelveDigits).left(12);
-    d += QString::number(checkDigit(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    d += QString::number(checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    return d;
+    const QString d = bareDocument(first12).left(12);
+    return d + cnpjCheckDigits(d);
+}
+
+QString demoCustomerCnpjWithLetters()
+{
+    return cnpjWithCheckDigits(QStringLiteral("AB1CD2EF0001"));
 }
 
 // ------------------------------------------------------------------ store
 
 void createStore(const ConnectionSettings &store, const StoreInfo &info)
 {
-    const QString cnpj = digits(info.cnpj);
+    const QString cnpj = bareDocument(info.cnpj);
     if (!validDocument(cnpj)) throw AdminError(QStringLiteral("CNPJ/CPF inválido: %1").arg(info.cnpj));
     if (info.legalName.trimmed().isEmpty()) throw AdminError(QStringLiteral("Informe a razão social da loja."));
     // built whole: a file under a temporary name renamed when complete, a
@@ -258,7 +263,7 @@ void addStore(const ConnectionSettings &registry, const QString &cnpj, const QSt
 
 void addStore(Transaction &t, const QString &cnpj, const QString &name, const QString &storeDatabase, bool active)
 {
-    const QString doc = digits(cnpj);
+    const QString doc = bareDocument(cnpj);
     if (!validDocument(doc)) throw AdminError(QStringLiteral("CNPJ/CPF inválido: %1").arg(cnpj));
     if (name.trimmed().isEmpty()) throw AdminError(QStringLiteral("Informe o nome da loja."));
     requireFits(QStringLiteral("Empresa"), QStringLiteral("emp_nome"), name.trimmed(), QStringLiteral("O nome da loja"));
@@ -298,7 +303,7 @@ qint64 addUser(const ConnectionSettings &registry, const QString &cnpj, const QS
 qint64 addUser(Transaction &t, const QString &cnpj, const QString &name, const QString &email, const QString &password,
                const QString &level)
 {
-    const QString doc = digits(cnpj);
+    const QString doc = bareDocument(cnpj);
     const int levelNo = levelNumber(level);
     const QString user = name.trimmed();
     if (user.isEmpty()) throw AdminError(QStringLiteral("Informe o nome do usuário."));
@@ -539,6 +544,9 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
          "CENTRO", "", "ENGENHEIRO", "PASSAPORTE C4X829107", QDate(1971, month, 15)},
         {cnpjWithCheckDigits(QStringLiteral("271946580001")), "TRANSPORTADORA VALE DO SOL LTDA", "JURIDICA",
          "PRESTADOR DE SERVIÇO", "AVENIDA JOHN KENNEDY", "JARDIM DAS INDÚSTRIAS", "", "", "", QDate()},
+        // a company opened since July 2026: its CNPJ has letters
+        {demoCustomerCnpjWithLetters(), "NOVA FROTA LOCAÇÕES LTDA", "JURIDICA", "CLIENTE", "AVENIDA CASSIANO RICARDO",
+         "JARDIM AQUARIUS", "12997001122", "", "", QDate()},
     };
     for (const Customer &c : customers) {
         Transaction t(db);
@@ -1327,6 +1335,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
 
     bool registered = false;
     auto cleanFiles = [&] {
+        if (!r.invoiceFile.isEmpty()) QFile::remove(r.invoiceFile);
         QFile::remove(r.storeDatabase);
         QFile::remove(r.referenceDatabase);
         QFile::remove(r.iniFile);
@@ -1357,6 +1366,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoStoreRows(store);
         demoEmployeesAndDeals(store);
         demoSettlementRows(store, r.cnpj);
+        r.invoiceFile = createDemoInvoice(store, r.folder, demoCustomerCnpjWithLetters()).xmlFile;
         initReference(reference, &store);
 
         initRegistry(registry);

@@ -24,7 +24,7 @@ private:
 };
 
 struct StoreInfo {
-    QString cnpj;          // digits only or masked
+    QString cnpj;          // bare or masked; a CNPJ may hold letters (either case)
     QString legalName;     // TEP_RAZAOSOCIAL
     QString city;
     QString state;         // UF
@@ -70,6 +70,7 @@ struct DemoResult {
     QString cnpj;
     QString adminPassword;
     QString salesPassword;
+    QString invoiceFile;   // the homologation NF-e to the customer whose CNPJ has letters
 };
 // Builds a demo environment in folder (store and reference databases, a
 // Path.ini) and registers the demo store and its users in the registry.
@@ -90,8 +91,11 @@ struct BackupOptions {
 void backupStore(const data::ConnectionSettings &store, const QString &file, bool overwrite = false,
                  const BackupOptions &options = {});
 
-// Demo documents: valid CPF/CNPJ numbers built from a base.
+// Demo documents: valid CPF/CNPJ numbers built from a base (a CNPJ's twelve
+// first places may be letters: "AB1CD2EF0001").
 QString cpfWithCheckDigits(const QString &nineDigits);
-QString cnpjWithCheckDigits(const QString &twelveDigits);
+QString cnpjWithCheckDigits(const QString &first12);
+// The demo customer company whose CNPJ has letters ("AB.1CD.2EF/0001-70").
+QString demoCustomerCnpjWithLetters();
 
 } // namespace zol::admin

@@ -182,7 +182,7 @@ std::map<QString, Command> commands()
         QStringLiteral("Cria o banco de uma loja nova (esquema completo e a linha da EMPRESA)."),
         [](QCommandLineParser &p) {
             storeOptions(p);
-            p.addOption({QStringLiteral("cnpj"), QStringLiteral("CNPJ (ou CPF) da loja."), QStringLiteral("numero")});
+            p.addOption({QStringLiteral("cnpj"), QStringLiteral("CNPJ (com ou sem letras) ou CPF da loja."), QStringLiteral("numero")});
             p.addOption({QStringLiteral("razao-social"), QStringLiteral("Razão social."), QStringLiteral("texto")});
             p.addOption({QStringLiteral("cidade"), QStringLiteral("Cidade."), QStringLiteral("texto")});
             p.addOption({QStringLiteral("uf"), QStringLiteral("Estado (UF)."), QStringLiteral("UF")});
@@ -206,7 +206,7 @@ std::map<QString, Command> commands()
         QStringLiteral("Cadastra uma loja no registro."),
         [](QCommandLineParser &p) {
             registryOptions(p);
-            p.addOption({QStringLiteral("cnpj"), QStringLiteral("CNPJ (ou CPF) da loja."), QStringLiteral("numero")});
+            p.addOption({QStringLiteral("cnpj"), QStringLiteral("CNPJ (com ou sem letras) ou CPF da loja."), QStringLiteral("numero")});
             p.addOption({QStringLiteral("nome"), QStringLiteral("Nome da loja."), QStringLiteral("texto")});
             p.addOption({QStringLiteral("banco-loja"),
                          QStringLiteral("Conexão do banco da loja usada no modo nuvem (servidor/porta:caminho)."),
@@ -224,7 +224,7 @@ std::map<QString, Command> commands()
         QStringLiteral("Cadastra um usuário de uma loja; a senha é lida da entrada padrão e guardada protegida por hash."),
         [](QCommandLineParser &p) {
             registryOptions(p);
-            p.addOption({QStringLiteral("cnpj"), QStringLiteral("CNPJ (ou CPF) da loja."), QStringLiteral("numero")});
+            p.addOption({QStringLiteral("cnpj"), QStringLiteral("CNPJ (com ou sem letras) ou CPF da loja."), QStringLiteral("numero")});
             p.addOption({QStringLiteral("nome"), QStringLiteral("Nome do usuário (o que se digita no login)."),
                          QStringLiteral("texto")});
             p.addOption({QStringLiteral("email"), QStringLiteral("E-mail."), QStringLiteral("endereco")});
@@ -286,7 +286,8 @@ std::map<QString, Command> commands()
                   << "  usuário admin  (ADMINISTRADOR), senha: " << r.adminPassword << "\n"
                   << "  usuário vendas (COLABORADOR),   senha: " << r.salesPassword << "\n"
                   << "  Guarde as senhas: elas não são mostradas de novo.\n"
-                  << "  configuração: " << r.iniFile << "\n";
+                  << "  configuração: " << r.iniFile << "\n"
+                  << "  NF-e de homologação a um cliente com CNPJ com letras: " << r.invoiceFile << "\n";
             return 0;
         }};
     c[QStringLiteral("backup")] = {

@@ -1,5 +1,6 @@
 #include "ui/input_edits.h"
 
+#include "common/documents.h"
 #include "common/formatting.h"
 #include "common/plates.h"
 
@@ -43,7 +44,28 @@ public:
     }
 };
 
+// Letters (upper-cased), digits and the signs of the CPF and CNPJ masks.
+class DocumentValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        static const QRegularExpression allowed(QStringLiteral("^[0-9A-Z./-]*$"));
+        input = input.toUpper();
+        return allowed.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+};
+
 } // namespace
+
+DocumentEdit::DocumentEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new DocumentValidator(this));
+    setMaxLength(18);
+}
+
+QString DocumentEdit::document() const { return bareDocument(text()); }
 
 PlateEdit::PlateEdit(QWidget *parent) : QLineEdit(parent)
 {

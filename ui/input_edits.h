@@ -27,6 +27,17 @@ public:
     void setPlate(const QString &plate);
 };
 
+// A "CPF ou CNPJ" box: takes letters, digits and the masks' signs (". / -"),
+// letters upper case as typed, at most 18 characters ("12.ABC.345/01DE-35").
+// document() gives the bare form that is stored and searched
+// (zol::bareDocument); zol::documentKind tells a CPF from a CNPJ.
+class DocumentEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DocumentEdit(QWidget *parent = nullptr);
+    QString document() const;
+};
+
 // Shows the phone in the system's shape when the user leaves the box:
 // "1134567890" becomes "(11)3456-7890" (see zol::formatTypedPhone).
 class PhoneEdit : public QLineEdit {

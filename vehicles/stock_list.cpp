@@ -1,5 +1,6 @@
 #include "vehicles/stock_list.h"
 
+#include "common/documents.h"
 #include "common/levels.h"
 #include "common/money_text.h"
 #include "data/like.h"
@@ -95,8 +96,12 @@ std::optional<StockQuery> StockListLogic::keywordQuery(const QString &kind, cons
     if (k == QLatin1String("PLACA")) equals("F.TFA_PLACA");
     else if (k == QLatin1String("CHASSI")) equals("A.TAT_CHASSI");
     else if (k == QLatin1String("RENAVAM")) equals("A.TAT_RENAVAN");
-    else if (k == QLatin1String("DOC. VENDEDOR")) equals("F.TFA_CNPJ_CPF_VENDEDOR");
-    else if (k == QLatin1String("DOC. COMPRADOR")) equals("F.TFA_CPF_CHPJ_COMPRADOR");
+    else if (k == QLatin1String("DOC. VENDEDOR") || k == QLatin1String("DOC. COMPRADOR")) {
+        // documents are stored bare (no mask, letters of a CNPJ upper case)
+        q.conditions << (k == QLatin1String("DOC. VENDEDOR") ? QStringLiteral("F.TFA_CNPJ_CPF_VENDEDOR = :chave")
+                                                             : QStringLiteral("F.TFA_CPF_CHPJ_COMPRADOR = :chave"));
+        q.binds.insert(QStringLiteral("chave"), bareDocument(text));
+    }
     else if (k == QLatin1String("COR")) equals("A.TAT_COR");
     else if (k == QLatin1String("VEICULO")) {
         q.conditions << QStringLiteral("A.TAT_MODELO like :chave") + data::likeEscapeClause(data::Backend::Firebird);

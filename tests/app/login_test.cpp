@@ -129,6 +129,25 @@ TEST_F(Login, LevelsServiceLoginAndPlainTextPasswords)
     EXPECT_TRUE(data::verifyPassword(q.text(QStringLiteral("tus_senha")), QStringLiteral("abc123")));
 }
 
+// A store whose CNPJ has letters logs in whatever mask and case it is typed
+// in; the registry holds it bare and upper case.
+TEST_F(Login, CnpjWithLettersTypedMaskedOrInLowerCase)
+{
+    const QString letters = QStringLiteral("12ABC34501DE35");
+    admin::addStore(f.registryDb.settings(), letters, QStringLiteral("FROTA"), f.storeDb.settings().database);
+    admin::addUser(f.registryDb.settings(), letters, QStringLiteral("ana"), {}, QStringLiteral("senha123"),
+                   QStringLiteral("COLABORADOR"));
+    for (const char *typed : {"12ABC34501DE35", "12.abc.345/01de-35", " 12.ABC.345/01DE-35"}) {
+        SCOPED_TRACE(typed);
+        f.ctx.session = {};
+        LoginLogic login(f.ctx);
+        EXPECT_EQ(login.confirm(QString::fromLatin1(typed), QStringLiteral("ana"), QStringLiteral("senha123")),
+                  Outcome::LoggedIn);
+        EXPECT_EQ(f.ctx.session.companyCnpj, letters);
+        EXPECT_EQ(f.ctx.session.companyName, QStringLiteral("FROTA"));
+    }
+}
+
 TEST_F(Login, OnlyAdministratorsAuthorise)
 {
     f.addUser(QStringLiteral("chefe"), QStringLiteral("chefe123"), QStringLiteral("ADMINISTRADOR"));

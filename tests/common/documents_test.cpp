@@ -38,8 +38,49 @@ TEST(Documents, Cnpj)
         {"11.222.333/0001-8_", false},   // typed halfway
         {"11.222.333/000_-81", false},  {"1122233300181", false}, {"11.222.333/0001-", false},
         {"AB.222.333/0001-81", false},  {"", false},             {"81", false},
+        // letters in the first twelve places, counted as ASCII - 48
+        {"12.ABC.345/01DE-35", true},  {"12ABC34501DE35", true},
+        {"12.ABC.345/01DE-36", false},   // the Receita's example with its last digit changed
+        {"12.abc.345/01de-35", true},    // typed in lower case
+        {"AB.222.333/0001-36", true},   {"ZZZZZZZZZZZZ62", true},
+        {"12.ABC.345/01DE-3A", false},   // a letter where a check digit stands
+        {"12ABC34501D35", false},       {"12ABC34501DEX35", false}, // one character short, one too many
+        {"12ABC34501DÉ35", false},       // only ASCII letters
+        {"12.ABC.345/01DE-3", false},
     };
-    for (const Case &c : cases) EXPECT_EQ(zol::isValidCnpj(QString::fromLatin1(c.text)), c.valid) << c.text;
+    for (const Case &c : cases) EXPECT_EQ(zol::isValidCnpj(QString::fromUtf8(c.text)), c.valid) << c.text;
+    EXPECT_EQ(zol::cnpjCheckDigits(u"12ABC34501DE"), QStringLiteral("35"));
+    EXPECT_EQ(zol::cnpjCheckDigits(u"112223330001"), QStringLiteral("81"));
+    EXPECT_EQ(zol::cnpjCheckDigits(u"12ABC34501D"), QString());
+    EXPECT_EQ(zol::cnpjCheckDigits(u"12ABC3450-DE"), QString());
+}
+
+TEST(Documents, CpfOrCnpjByLengthAndContent)
+{
+    using zol::DocumentKind;
+    const struct {
+        const char *text;
+        DocumentKind kind;
+        bool valid;
+        const char *bare;
+    } cases[] = {
+        {"529.982.247-25", DocumentKind::Cpf, true, "52998224725"},
+        {"52998224724", DocumentKind::Cpf, false, "52998224724"},
+        {"11.222.333/0001-81", DocumentKind::Cnpj, true, "11222333000181"},
+        {"12.abc.345/01de-35", DocumentKind::Cnpj, true, "12ABC34501DE35"},
+        {" 12ABC34501DE35 ", DocumentKind::Cnpj, true, "12ABC34501DE35"},
+        {"12ABC34501DE36", DocumentKind::Cnpj, false, "12ABC34501DE36"},
+        {"12ABC34501DE3A", DocumentKind::None, false, "12ABC34501DE3A"},
+        {"5299822472A", DocumentKind::None, false, "5299822472A"},   // a letter makes no CPF
+        {"1122233300018", DocumentKind::None, false, "1122233300018"},
+        {"", DocumentKind::None, false, ""},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(zol::documentKind(text), c.kind) << c.text;
+        EXPECT_EQ(zol::isValidDocument(text), c.valid) << c.text;
+        EXPECT_EQ(zol::bareDocument(text), QLatin1String(c.bare)) << c.text;
+    }
 }
 
 TEST(Documents, Cnh)

@@ -95,6 +95,12 @@ TEST(Formatting, DocumentsAndPadding)
     EXPECT_EQ(zol::formatCep(u"01310100"), QStringLiteral("01.310-100"));
     EXPECT_EQ(zol::formatCpf(u"52998224725"), QStringLiteral("529.982.247-25"));
     EXPECT_EQ(zol::formatCnpj(u"11222333000181"), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(zol::formatCnpj(u"12ABC34501DE35"), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(zol::formatCnpj(u"12abc34501de35"), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(zol::formatCnpj(u"12.ABC.345/01DE-35"), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(zol::formatDocument(u"52998224725"), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(zol::formatDocument(u"12abc34501de35"), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(zol::formatDocument(u"ISENTO"), QStringLiteral("ISENTO"));
     EXPECT_EQ(zol::formatCpf(u"5299"), QStringLiteral("529.9.-"));   // short text, short pieces
 
     EXPECT_EQ(zol::zeroPad(u" 123 ", 6), QStringLiteral("000123"));

@@ -135,6 +135,34 @@ TEST_F(Register, EveryColumnSurvivesASaveAndALoad)
     EXPECT_EQ(stored->registeredOn, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+// A company whose CNPJ has letters: checked when the box is left, saved bare
+// in upper case, loaded and found by the search however it is typed.
+TEST_F(Register, CompanyWithLettersInItsCnpjIsSavedAndFound)
+{
+    EXPECT_EQ(logic.checkDocument(QStringLiteral("12ABC34501DE36"), true), CustomerRegister::DocumentCheck::Invalid);
+    EXPECT_EQ(f.messages.last(), QStringLiteral("CNPJ não confere, favor conferir !"));
+    EXPECT_EQ(logic.checkDocument(QStringLiteral("12ABC34501DE35"), true), CustomerRegister::DocumentCheck::Valid);
+
+    Customer page = test::CustomerFixture::completePage();
+    page.personType = customers::kJuridica;
+    page.cpf.clear();
+    page.cnpj = QStringLiteral("12abc34501de35");   // as a lower-case paste leaves it
+    page.name = QStringLiteral("NOVA FROTA LOCAÇÕES LTDA");
+    ASSERT_TRUE(logic.save(page)) << f.messages.last().toStdString();
+    EXPECT_TRUE(logic.customerExists(QStringLiteral("12ABC34501DE35")));
+    const auto stored = logic.loadCustomer(QStringLiteral("12ABC34501DE35"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cnpj, QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(stored->personType, customers::kJuridica);
+
+    for (const char *typed : {"12ABC34501DE35", "12.abc.345/01de-35", " 12.ABC.345/01DE-35 "}) {
+        const auto found = customers::searchCustomers(f.ctx, customers::CustomerSearchBy::Document, QString::fromLatin1(typed));
+        ASSERT_TRUE(found) << typed;
+        ASSERT_EQ(found->size(), 1) << typed;
+        EXPECT_EQ(found->first().document, QStringLiteral("12ABC34501DE35"));
+    }
+}
+
 TEST_F(Register, SavingAStoredDocumentUpdatesItKeepingKeyAndPersonType)
 {
     Customer page = test::CustomerFixture::completePage();

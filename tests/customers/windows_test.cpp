@@ -79,6 +79,28 @@ TEST(RegisterWindow, StartsOnTheCallersDocument)
     EXPECT_TRUE(f.messages.shown.isEmpty());
 }
 
+// The CNPJ box takes letters in its first twelve places, upper case as typed.
+TEST(RegisterWindow, CnpjBoxTakesLetters)
+{
+    test::CustomerFixture f;
+    Tfrm_cadastro_cliente w(f.ctx, {QStringLiteral("12ABC34501DE35"), {}});
+    showAndSettle(w);
+    EXPECT_EQ(child<QComboBox>(w, "cbTipoPessoa")->currentText(), customers::kJuridica);
+    auto *cnpj = child<QLineEdit>(w, "edtCNPJ");
+    EXPECT_EQ(cnpj->text(), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(w.page().cnpj, QStringLiteral("12ABC34501DE35"));
+
+    cnpj->clear();
+    cnpj->setCursorPosition(0);
+    QTest::keyClicks(cnpj, QStringLiteral("ab1cd2ef0001x70"));   // the x cannot go where a check digit stands
+    EXPECT_EQ(cnpj->text(), QStringLiteral("AB.1CD.2EF/0001-70"));
+    leave(cnpj);
+    EXPECT_EQ(w.page().cnpj, QStringLiteral("AB1CD2EF000170"));
+    EXPECT_TRUE(child<QToolButton>(w, "sbSalvar")->isEnabled());
+    EXPECT_TRUE(f.messages.shown.isEmpty()) << f.messages.last().toStdString();
+    w.hide();
+}
+
 TEST(RegisterWindow, LeavingTheCpfChecksItAndLoadsAStoredCustomer)
 {
     test::CustomerFixture f;

@@ -28,6 +28,26 @@ TEST(AccessKey, CheckDigitOfPublishedKeys)
     EXPECT_FALSE(access_key::isValid(u"3518083412874500015255001000047428192000749A"));
 }
 
+// The issuer's CNPJ may hold letters; the check digit counts each character
+// as ASCII - 48 (worked out by hand: the weighted sum is 862, 862 mod 11 = 4).
+TEST(AccessKey, CnpjWithLetters)
+{
+    const QString key = QStringLiteral("35260712ABC34501DE35550010000001231123456787");
+    EXPECT_EQ(access_key::checkDigit(QStringView(key).first(43)), 7);
+    EXPECT_TRUE(access_key::isValid(key));
+    const struct {
+        const char *key;
+        const char *why;
+    } refused[] = {
+        {"35260712ABC34501DE35550010000001231123456788", "wrong check digit"},
+        {"35260712abc34501de35550010000001231123456787", "lower case"},
+        {"3526071ABC34501DE355500100000012311234567870", "a letter before the CNPJ"},
+        {"35260712ABC34501DEA5550010000001231123456787", "a letter in the CNPJ's check digits"},
+        {"35260712ABC34501DE3555001000000123112345678A", "a letter after the CNPJ"},
+    };
+    for (const auto &r : refused) EXPECT_FALSE(access_key::isValid(QString::fromLatin1(r.key))) << r.why;
+}
+
 TEST(AccessKey, CreatedKeyCarriesTheInvoiceFields)
 {
     util nfe;
@@ -35,7 +55,7 @@ TEST(AccessKey, CreatedKeyCarriesTheInvoiceFields)
         const char *cnpj;
         const char *issuerInKey;
     } cases[] = {{"34128745000152", "34128745000152"}, {"341.287.450/0015-2", "34128745000152"},
-                 {"12345678909", "00012345678909"}};
+                 {"12345678909", "00012345678909"}, {"12.abc.345/01de-35", "12ABC34501DE35"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cnpj);
         QString msg, cNF, cDV, key;
@@ -71,6 +91,7 @@ TEST(AccessKey, InvalidArgumentsAreRefusedWithTheirName)
         {{"35", "2024", "05", "12345678000195", "55", "1", "10", "1"}, "ano"},
         {{"35", "24", "13", "12345678000195", "55", "1", "10", "1"}, "mês"},
         {{"35", "24", "05", "1234567800019", "55", "1", "10", "1"}, "CNPJ"},
+        {{"35", "24", "05", "12ABC34501DEX5", "55", "1", "10", "1"}, "CNPJ"},   // a letter in a check digit
         {{"35", "24", "05", "12345678000195", "01", "1", "10", "1"}, "modelo"},
         {{"35", "24", "05", "12345678000195", "55", "1000", "10", "1"}, "série"},
         {{"35", "24", "05", "12345678000195", "55", "1", "0", "1"}, "número"},

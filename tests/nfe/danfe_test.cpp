@@ -132,6 +132,39 @@ TEST_F(Danfe, PublishedDocumentsPrintTheirValues)
     }
 }
 
+// A key whose issuer CNPJ holds letters: the barcode switches code sets and
+// still reads back as the 44 characters, within the key box; the groups and
+// the issuer's CNPJ print with their letters. The second CNPJ is the longest
+// symbol a key can make (twelve letters: 365 modules).
+TEST_F(Danfe, KeyWithLettersReadsBackFromTheBarcode)
+{
+    struct Case {
+        const char *cnpj;
+        const char *key;
+        const char *keyGroups;
+        const char *masked;
+    } cases[] = {
+        {"12ABC34501DE35", "35180812ABC34501DE35550010000474281920007496",
+         "3518 0812 ABC3 4501 DE35 5500 1000 0474 2819 2000 7496", "12.ABC.345/01DE-35"},
+        {"ZZZZZZZZZZZZ62", "351808ZZZZZZZZZZZZ62550010000474281920007498",
+         "3518 08ZZ ZZZZ ZZZZ ZZ62 5500 1000 0474 2819 2000 7498", "ZZ.ZZZ.ZZZ/ZZZZ-62"},
+    };
+    const QString published = QStringLiteral("35180834128745000152550010000474281920007498");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        QString xml = readSample(kSP);
+        xml.replace(published, QLatin1String(c.key));
+        xml.replace(QStringLiteral("<CNPJ>34128745000152</CNPJ>"), QStringLiteral("<CNPJ>%1</CNPJ>").arg(QLatin1String(c.cnpj)));
+        QTemporaryDir dir;
+        const Generated g = generate(dir, xml);
+        ASSERT_EQ(g.status, DanfeWritten) << g.message.toStdString();
+        const QString text = simplified(g.text);
+        for (const char *expected : {c.keyGroups, c.masked})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_EQ(barcodesOn(g.pdf), QStringList{QStringLiteral("CODE-128:") + QLatin1String(c.key)});
+    }
+}
+
 TEST_F(Danfe, OptionsShapeTheForm)
 {
     const QString xml = readSample(kSP);

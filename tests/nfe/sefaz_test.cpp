@@ -275,6 +275,70 @@ TEST_F(SefazWebServices, RejectionsComeWithTheAuthorisersCodesAndNoDocument)
     EXPECT_TRUE(tampered.proc.isEmpty());
 }
 
+// CNPJs with letters are authorised; a wrong check digit of a CNPJ or of the
+// key (letters counting as ASCII - 48) is rejected with the authoriser's code.
+TEST_F(SefazWebServices, CnpjsWithLettersAreAuthorisedAndWrongCheckDigitsRejected)
+{
+    auto sim = simulator({QStringLiteral("--pendentes"), QStringLiteral("0")});
+    settings.caBundle = pki->authority;
+    const struct {
+        const char *issuer, *recipient, *number;
+        int status;
+    } cases[] = {
+        {"12345678000195", "12ABC34501DE35", "601", 100},
+        {"12ABC34501DE35", "12345678909", "602", 100},
+        {"12345678000195", "12ABC34501DE36", "603", 208},
+        {"12ABC34501DE34", "12345678909", "604", 207},
+    };
+    Issued fromLetters;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        SampleInvoice invoice;
+        invoice.cnpj = QString::fromLatin1(c.issuer);
+        invoice.document = QString::fromLatin1(c.recipient);
+        invoice.number = QString::fromLatin1(c.number);
+        const Issued r = issue(invoiceXml(invoice));
+        ASSERT_EQ(r.sendStatus, 103) << r.sendText.toStdString();
+        EXPECT_EQ(r.status, c.status) << r.text.toStdString();
+        if (c.status == 100) expectValid(r.proc, "nfeProc");
+        else EXPECT_TRUE(r.proc.isEmpty());
+        if (c.status == 100 && invoice.cnpj.startsWith(u'1') && invoice.cnpj.contains(u'A')) fromLetters = r;
+    }
+
+    // the events and the voiding of an issuer whose CNPJ has letters carry it in their Ids
+    ASSERT_EQ(fromLetters.key.mid(6, 14), QStringLiteral("12ABC34501DE35"));
+    util nfe = component();
+    QString msgDados, msgRetWS, msgResultado, nProt, dhReg, id, xMotivo, verAplic;
+    int cStat = 0;
+    const QString cancelled = nfe.CancelaNFEvento(QStringLiteral("SP"), 2, QString(), QStringLiteral("4.00"), msgDados,
+                                                  msgRetWS, cStat, msgResultado, fromLetters.key, fromLetters.nProt,
+                                                  kReason, QString(), nProt, dhReg, id, xMotivo, verAplic);
+    EXPECT_EQ(cStat, 135) << msgResultado.toStdString();
+    EXPECT_EQ(id, QStringLiteral("ID110111") + fromLetters.key + QStringLiteral("01"));
+    expectValid(cancelled, "procEventoNFe do cancelamento");
+    const QString voided = nfe.InutilizaNroNF2G(
+        QStringLiteral("SP"), 2, QString(), QStringLiteral("4.00"), msgDados, msgRetWS, cStat, msgResultado,
+        QStringLiteral("35"), QStringLiteral("24"), QStringLiteral("12.abc.345/01de-35"), QStringLiteral("55"),
+        QStringLiteral("1"), QStringLiteral("700"), QStringLiteral("701"), QStringLiteral("NUMERACAO PULADA POR FALHA DO SISTEMA"),
+        nProt, dhReg, id, xMotivo, verAplic);
+    EXPECT_EQ(cStat, 102) << msgResultado.toStdString();
+    EXPECT_EQ(id, QStringLiteral("ID352412ABC34501DE3555001000000700000000701"));
+    expectValid(voided, "ProcInutNFe");
+
+    // the key's check digit: the Id and cDV changed together before signing
+    SampleInvoice invoice;
+    invoice.cnpj = QStringLiteral("12ABC34501DE35");
+    invoice.number = QStringLiteral("605");
+    QString key;
+    QString xml = invoiceXml(invoice, &key);
+    const QChar digit = key.back(), other = digit == u'9' ? u'0' : QChar(digit.unicode() + 1);
+    xml.replace(key, key.chopped(1) + other);
+    xml.replace(QStringLiteral("<cDV>%1</cDV>").arg(digit), QStringLiteral("<cDV>%1</cDV>").arg(other));
+    const Issued r = issue(xml);
+    ASSERT_EQ(r.sendStatus, 103) << r.sendText.toStdString();
+    EXPECT_EQ(r.status, 253) << r.text.toStdString();
+}
+
 TEST_F(SefazWebServices, CorrectionLettersAndCancellationReturnValidEventDocuments)
 {
     auto sim = simulator({QStringLiteral("--pendentes"), QStringLiteral("0")});

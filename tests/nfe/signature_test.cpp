@@ -1,6 +1,7 @@
 // The enveloped signature with the store's A1 certificate, checked by the
 // xmlsec1 command as an outside verifier, and the certificate failures.
 
+#include "common/documents.h"
 #include "nfe/nfe_check.h"
 #include "nfe/nfe_util.h"
 #include "sample_invoice.h"
@@ -66,6 +67,46 @@ protected:
 };
 
 } // namespace
+
+// Homologation invoices to and from companies whose CNPJ holds letters:
+// built, signed, valid against the compiled-in schema, verified by xmlsec1;
+// a wrong check digit of a CNPJ is reported although the schema takes it.
+TEST_F(NFeSignature, InvoicesWithCnpjsWithLetters)
+{
+    const CertificateSettings store = certificate();
+    const struct {
+        const char *issuer, *recipient;
+    } cases[] = {
+        {"12345678000195", "12.abc.345/01de-35"},   // recipient typed masked, in lower case
+        {"12ABC34501DE35", "52998224725"},
+        {"AB.222.333/0001-36", "12ABC34501DE35"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.issuer);
+        zol::test::SampleInvoice invoice;
+        invoice.environment = 2;
+        invoice.cnpj = QString::fromLatin1(c.issuer);
+        invoice.document = zol::bareDocument(QString::fromLatin1(c.recipient));
+        util nfe;
+        QString key;
+        const QString signedXml = sign(store, zol::test::buildInvoiceXml(nfe, invoice, &key));
+        ASSERT_FALSE(signedXml.isEmpty());
+        EXPECT_EQ(key.mid(6, 14), zol::bareDocument(invoice.cnpj));
+        EXPECT_EQ(zol::test::xmlValue(signedXml, QStringLiteral("emit/CNPJ")), zol::bareDocument(invoice.cnpj));
+        EXPECT_TRUE(xmlsec1Verifies(signedXml));
+        const CheckResult check = checkDocument(signedXml.toUtf8());
+        EXPECT_TRUE(check.ok()) << check.report().toStdString();
+    }
+
+    zol::test::SampleInvoice wrong;
+    wrong.environment = 2;
+    wrong.document = QStringLiteral("12ABC34501DE36");
+    util nfe;
+    const CheckResult check = checkDocument(sign(store, zol::test::buildInvoiceXml(nfe, wrong)).toUtf8());
+    EXPECT_TRUE(check.schemaProblems.isEmpty()) << check.report().toStdString();
+    EXPECT_TRUE(check.report().contains(QStringLiteral("CNPJ \"12ABC34501DE36\" em dest tem dígito verificador incorreto")))
+        << check.report().toStdString();
+}
 
 TEST_F(NFeSignature, SignedInvoiceVerifiesWithXmlsec1AndAnyChangeBreaksIt)
 {

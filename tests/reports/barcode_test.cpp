@@ -55,6 +55,41 @@ TEST(Barcode, AccessKeyIsA277ModuleCode128CSymbol)
     EXPECT_EQ(spaced.width(), 277 + 20);   // Esquerda 10 on both sides
 }
 
+// The automatic code set: set C where digits pair up, set B for letters;
+// an all-digit key gives exactly the set C symbol.
+TEST(Barcode, AutomaticCode128SwitchesSetsForLetters)
+{
+    EXPECT_EQ(barcodeModules(btCode128Auto, kKey), barcodeModules(btCode128C, kKey));
+    const struct {
+        const char *text;
+        int symbols;   // start + data symbols + switches (check and stop come on top)
+    } cases[] = {
+        // 6 digits in C, Code B, 12 letters, Code C, 13 pairs
+        {"351808ZZZZZZZZZZZZ62550010000474281920007498", 1 + 3 + 1 + 12 + 1 + 13},
+        // 8 digits in C, Code B, "ABC34501DE" in B (5 digits between letters stay in B), Code C, 13 pairs
+        {"35180812ABC34501DE35550010000474281920007496", 1 + 4 + 1 + 10 + 1 + 13},
+        {"AB12", 1 + 4},                   // two digits at the end stay in B
+        {"AB1234", 1 + 2 + 1 + 2},         // four at the end: Code C and two pairs
+        {"AB12345", 1 + 2 + 1 + 1 + 2},    // an odd run at the end: one digit in B, then C
+        {"12AB", 1 + 4},                   // two leading digits stay in B
+    };
+    for (const auto &c : cases) {
+        const QString modules = barcodeModules(btCode128Auto, QString::fromLatin1(c.text));
+        EXPECT_EQ(modules.size(), 11 * (c.symbols + 1) + 13) << c.text;
+        EXPECT_EQ(barcodeText(btCode128Auto, QString::fromLatin1(c.text)), QString::fromLatin1(c.text));
+    }
+
+    // narrower modules only when the symbol would pass the widest allowed
+    TCJVQRBarCode bar;
+    bar.setTipo(btCode128Auto).setEsquerda(0).setLarguraMaxima(302).setTexto(QString::fromLatin1(cases[0].text));
+    EXPECT_EQ(bar.modules().size(), 365);
+    EXPECT_NEAR(bar.moduleWidth(365), 302.0 / 365, 1e-9);
+    EXPECT_EQ(bar.width(), 302);
+    bar.setTexto(kKey);
+    EXPECT_EQ(bar.moduleWidth(277), 1.0);
+    EXPECT_EQ(bar.width(), 277);
+}
+
 TEST(Barcode, NewControlHasItsDefaults)
 {
     TCJVQRBarCode bar;
@@ -128,6 +163,8 @@ TEST(Barcode, PrintedSymbolsReadBack)
         {btCode128C, QStringLiteral("12345"), 2, QStringLiteral("CODE-128:12345")},   // odd digit in code set B
         {btCode128A, QStringLiteral("ZOL-128A/ok"), 2, QStringLiteral("CODE-128:ZOL-128A/")},   // no lower case in set A
         {btCode128B, QStringLiteral("Zol System 1.52"), 2, QStringLiteral("CODE-128:Zol System 1.52")},
+        {btCode128Auto, QStringLiteral("35180812ABC34501DE35550010000474281920007496"), 1,
+         QStringLiteral("CODE-128:35180812ABC34501DE35550010000474281920007496")},
         {btCode39, QStringLiteral("zol-39 $/+%."), 2, QStringLiteral("CODE-39:ZOL-39 $/+%.")},
         {btCodeEAN13, QStringLiteral("789786260021"), 2, QStringLiteral("EAN-13:7897862600218")},
         {btCode2e5I, QStringLiteral("1234567"), 2, QStringLiteral("I2/5:01234567")},

@@ -4,6 +4,8 @@
 #include "data/app_config.h"
 #include "data/generators.h"
 #include "data/password.h"
+#include "nfe/schemas.h"
+#include "nfe/xml_dom.h"
 #include "tests/fixtures/test_databases.h"
 #include "tests/tools/admin_test_helpers.h"
 #include "tools/admin.h"
@@ -53,7 +55,7 @@ TEST(AdminStore, CreatesTheStoreAndRefusesAnExistingOne)
 
     // a bad document creates nothing
     const QString other = scratchPath(QStringLiteral(".fdb"));
-    for (const char *bad : {"11222333000182", "11111111111111", "123", ""}) {
+    for (const char *bad : {"11222333000182", "11111111111111", "123", "", "12ABC34501DE36", "12ABC34501DE3A"}) {
         EXPECT_THROW(admin::createStore(embedded(other), {QString::fromLatin1(bad), QStringLiteral("X"), {}, {}}),
                      admin::AdminError)
             << bad;
@@ -99,6 +101,15 @@ TEST(AdminRegistry, InitIsIdempotentAndRegistersStoresAndUsers)
     EXPECT_THROW(admin::addUser(registry.settings(), kCnpj, QStringLiteral("zé"), {}, QStringLiteral("123456"),
                                 QStringLiteral("CHEFE")),
                  admin::AdminError);
+
+    // a CNPJ with letters, typed masked and in lower case, is registered in
+    // its bare form and found again that way; a wrong check digit is refused
+    admin::addStore(registry.settings(), QStringLiteral("12.abc.345/01de-35"), QStringLiteral("Frota"), QStringLiteral("f.fdb"));
+    EXPECT_THROW(admin::addStore(registry.settings(), QStringLiteral("12ABC34501DE36"), QStringLiteral("X"), {}),
+                 admin::AdminError);
+    EXPECT_GT(admin::addUser(registry.settings(), QStringLiteral("12ABC34501DE35"), QStringLiteral("ana"), {},
+                             QStringLiteral("segredo123"), QStringLiteral("ADMINISTRADOR")),
+              salesId);
 
     Database db(registry.settings());
     Transaction t(db);
@@ -179,6 +190,27 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     EXPECT_EQ(count(store, QStringLiteral("select count(distinct TFA_STATUS_FICHA) as N from FICHA_AUTOMOVEL")), 6);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FUNCIONARIO where TFC_CARGO = 'VENDEDOR' and TFC_ATIVO = 'SIM'")), 2);
     EXPECT_GE(count(store, QStringLiteral("select count(*) as N from CLIENTE")), 3);
+    // the customer whose CNPJ has letters, and the homologation NF-e to it
+    const QString withLetters = admin::demoCustomerCnpjWithLetters();
+    EXPECT_EQ(withLetters, QStringLiteral("AB1CD2EF000170"));
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from CLIENTE where TCL_CPF_CNPJ = :c and TCL_JURIDICA = "
+                                          "'JURIDICA'"), {{QStringLiteral("c"), withLetters}}),
+              1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_CPF_CNPJ = :c and TNF_AMBIENTE = '2' "
+                                          "and TNF_STATUS_NFE = 'GERADA' and TNF_FECHADA = 'F'"),
+                    {{QStringLiteral("c"), withLetters}}),
+              1);
+    QFile invoice(r.invoiceFile);
+    ASSERT_TRUE(invoice.open(QIODevice::ReadOnly)) << r.invoiceFile.toStdString();
+    const QString xml = QString::fromUtf8(invoice.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dest><CNPJ>AB1CD2EF000170</CNPJ>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<tpAmb>2</tpAmb>")));
+    // the layout's schema takes it; only the signature, added when it is sent, is missing
+    const auto doc = NFe_Util_2G::dom::parse(xml.toUtf8());
+    ASSERT_TRUE(doc);
+    const QStringList problems = NFe_Util_2G::schemas::validate(doc.get(), QStringLiteral("PL_009p_NT2024_003_v1.02/nfe_v4.00.xsd"));
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("Signature"))) << problems.first().toStdString();
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from DESPESA_AUTO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from RECIBO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from HISTORICO_DOC")), 0);

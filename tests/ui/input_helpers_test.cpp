@@ -138,6 +138,26 @@ TEST_F(InputHelpers, PlateEditTakesBothShapesOnly)
     EXPECT_EQ(edit.text(), QStringLiteral("ABC-1234"));
 }
 
+TEST_F(InputHelpers, DocumentEditTakesCpfAndCnpjWithLetters)
+{
+    const struct {
+        const char *typed;
+        const char *shown;
+        const char *document;
+    } cases[] = {
+        {"12.abc.345/01de-35", "12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {"529.982.247-25", "529.982.247-25", "52998224725"},
+        {"12 abc#345", "12ABC345", "12ABC345"},   // other keys are refused
+        {"12ABC34501DE35678901234", "12ABC34501DE356789", "12ABC34501DE356789"},   // 18 at most
+    };
+    for (const auto &c : cases) {
+        DocumentEdit edit;
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(edit.document(), QString::fromLatin1(c.document)) << c.typed;
+    }
+}
+
 TEST_F(InputHelpers, PhoneEditFormatsWhenLeft)
 {
     PhoneEdit edit;

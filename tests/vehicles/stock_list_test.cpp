@@ -62,6 +62,11 @@ TEST_F(StockList, KeywordsAreDataNeverSql)
     EXPECT_EQ(f.messages.last(), QStringLiteral("Favor digitar a palavra chave !"));
     EXPECT_FALSE(logic.keywordQuery(QStringLiteral("DE QUEM COMPROU"), QStringLiteral("NINGUEM")).has_value());
     EXPECT_EQ(f.messages.last(), QStringLiteral("Cliente não localizado !"));
+
+    // a seller's CNPJ with letters is found typed with its mask or in lower case
+    f.sql(*f.ctx.store, QStringLiteral("update FICHA_AUTOMOVEL set TFA_CNPJ_CPF_VENDEDOR = '12ABC34501DE35' where TFA_ID = 2"));
+    for (const char *typed : {"12ABC34501DE35", "12.abc.345/01de-35"})
+        EXPECT_EQ(ids(*logic.keywordQuery(QStringLiteral("DOC. VENDEDOR"), QString::fromLatin1(typed))), QList<qint64>{2}) << typed;
 }
 
 TEST_F(StockList, PeriodsStatusesAndOrder)

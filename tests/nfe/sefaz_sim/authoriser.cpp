@@ -1,5 +1,7 @@
 #include "authoriser.h"
 
+#include "common/documents.h"
+#include "nfe/access_key.h"
 #include "nfe/endpoints.h"
 #include "nfe/schemas.h"
 #include "nfe/xml_dom.h"
@@ -215,6 +217,13 @@ QString SimulatedAuthoriser::judgeInvoice(xmlNode *nfe)
     if (wrongEnvironment(dom::text(inf, "ide/tpAmb")))
         return protocol(252, QStringLiteral("Rejeição: Ambiente informado diverge do Ambiente de recebimento"));
     if (!signatureHolds(nfe)) return protocol(297, QStringLiteral("Rejeição: Assinatura difere do calculado"));
+    // check digits: the key's and every CNPJ's, letters counting as ASCII - 48
+    if (!access_key::isValid(key))
+        return protocol(253, QStringLiteral("Rejeição: Digito Verificador da chave de acesso composta inválida"));
+    if (const QString issuer = dom::text(inf, "emit/CNPJ"); !issuer.isEmpty() && !zol::isValidCnpj(issuer))
+        return protocol(207, QStringLiteral("Rejeição: CNPJ do emitente inválido"));
+    if (const QString buyer = dom::text(inf, "dest/CNPJ"); !buyer.isEmpty() && !zol::isValidCnpj(buyer))
+        return protocol(208, QStringLiteral("Rejeição: CNPJ do destinatário inválido"));
 
     const QString cnpj = dom::text(inf, "emit/CNPJ"), model = dom::text(inf, "ide/mod"),
                   series = dom::text(inf, "ide/serie"), number = dom::text(inf, "ide/nNF");
@@ -383,6 +392,7 @@ QString SimulatedAuthoriser::voiding(xmlNode *request)
     if (wrongEnvironment(dom::text(inf, "tpAmb")))
         return answer(252, QStringLiteral("Rejeição: Ambiente informado diverge do Ambiente de recebimento"));
     if (!signatureHolds(request)) return answer(297, QStringLiteral("Rejeição: Assinatura difere do calculado"));
+    if (!zol::isValidCnpj(cnpj)) return answer(207, QStringLiteral("Rejeição: CNPJ do emitente inválido"));
     const QString seriesId = seriesKey(cnpj, model, series);
     for (const Range &r : voided_)
         if (r.series == seriesId && first <= r.last && last >= r.first)
