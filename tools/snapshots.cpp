@@ -387,6 +387,7 @@ int main(int argc, char *argv[])
         picker.searchBox()->setText(QStringLiteral("C"));
         picker.search();
         failures += !save(picker, out, QStringLiteral("Tfrm_contas_pagar_busca_veiculo"));
+    }
     // the cashiers of the demo's sold vehicle and of a purchase, each kind window, the trade-in and the notes
     {
         auto fichaOf = [&ctx](const QString &plate, zol::settlement::Side side) {
