@@ -2,6 +2,8 @@
 
 #include "app/tfrm_senha.h"
 #include "commission/tfrm_busca_vendedor.h"
+#include "common/documents.h"
+#include "settlement/tfrm_caixa.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
@@ -527,15 +529,22 @@ void DealSideWindow::searchSeller()
 
 void DealSideWindow::openCashier()
 {
-    const QString v = value_->text().trimmed();
-    if (v.isEmpty() || v == QLatin1String(",00")) {
-        ctx_.messages->warning(isSale() ? QStringLiteral("Favor informar o Valor da Venda !")
-                                        : QStringLiteral("Favor informar o Valor da Compra !"));
-        value_->setFocus();
-        return;
-    }
-    // the cashiers plug in here when they land
-    ctx_.messages->info(QStringLiteral("Janela em construção."));
+    // the cashier works on this window's ficha and value and hands back each
+    // new balance for "Saldo"; nothing else typed here is touched
+    settlement::SettlementContext sc;
+    sc.side = isSale() ? settlement::Side::Sale : settlement::Side::Purchase;
+    sc.ficha = context_.ficha;
+    sc.plate = context_.plate;
+    sc.vehicle = context_.vehicle;
+    sc.buyerDocument = zol::bareDocument(document_->text());
+    sc.operationValue = value_->text().trimmed();
+    sc.callerBalance = balance_->text().trimmed();
+    QPointer<QLineEdit> balance(balance_);
+    sc.onBalance = [balance](const QString &saldo) {
+        if (balance) balance->setText(saldo);
+    };
+    const bool opened = isSale() ? settlement::openSaleCashier(ctx_, sc, this) : settlement::openPurchaseCashier(ctx_, sc, this);
+    if (!opened) value_->setFocus();
 }
 
 void DealSideWindow::openContract()

@@ -5,6 +5,7 @@
 #include "app/login.h"
 #include "app/tfrm_senha.h"
 #include "commission/tfrm_busca_vendedor.h"
+#include "settlement/tfrm_caixa.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "tests/fixtures/report_output.h"
 #include "tests/vehicles/vehicles_fixture.h"
@@ -16,6 +17,8 @@
 #include "vehicles/trel_ficha_compra.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -360,9 +363,20 @@ TEST_F(Deals, EntryWindowAsksOnCloseSavesAndRefusesAnEmptyCashierValue)
         child<QPushButton>(*w, "sbPagamento")->click();
         EXPECT_EQ(f.messages.last(), QStringLiteral("Favor informar o Valor da Compra !"));
     }
+    // with a value it opens the purchase cashier on this ficha, modal
     child<QLineEdit>(*w, "edtValor")->setText(QStringLiteral("1.234,56"));
+    QString cashierTitle, cashierValue;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<settlement::Tfrm_pagar_compra *>(top); c && c->isVisible()) {
+                cashierTitle = c->title();
+                cashierValue = c->operationText();
+                c->reject();
+            }
+    });
     child<QPushButton>(*w, "sbPagamento")->click();
-    EXPECT_EQ(f.messages.last(), QStringLiteral("Janela em construção."));
+    EXPECT_EQ(cashierTitle, QStringLiteral("Caixa - Pagamento"));
+    EXPECT_EQ(cashierValue, QStringLiteral("1.234,56"));
 
     // unticking only the manual asks on closing; No keeps the stored flag
     child<QCheckBox>(*w, "cbManual")->setChecked(false);
