@@ -8,6 +8,7 @@
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
+#include "settlement/tfrm_contas_receber_vendas.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/tfrm_veiculo.h"
@@ -30,6 +31,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[20] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Visualizar DANFE"
         ui::openWindow<fiscal::Tfrm_visualiza_danfe>([&] { return new fiscal::Tfrm_visualiza_danfe(ctx, &main); });
+    };
+    openers[28] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Promissórias"
+        ui::openWindow<settlement::Tfrm_contas_receber_vendas>([&] { return new settlement::Tfrm_contas_receber_vendas(ctx, &main); });
     };
     openers[33] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Aniversariantes"
         ui::openWindow<customers::Tfrm_niver>([&] { return new customers::Tfrm_niver(ctx, &main); });

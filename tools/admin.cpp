@@ -5,6 +5,7 @@
 #include "data/generators.h"
 #include "data/password.h"
 #include "data/schema.h"
+#include "tools/demo_receivables.h"
 #include "tools/demo_settlement.h"
 #include "vehicles/accessories.h"
 
@@ -950,6 +951,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         }
         demoStoreRows(store);
         demoSettlementRows(store, r.cnpj);
+        demoReceivableRows(store);
         initReference(reference, &store);
 
         initRegistry(registry);
