@@ -79,6 +79,19 @@ const QStringList &ReceivablesFollowUp::statuses()
     return list;
 }
 
+QString ReceivablesFollowUp::searchSql(const QString &kind, bool withStatus)
+{
+    // receipts that carry no due date are followed by the day they were entered
+    const bool byEntry = kind == QLatin1String("AUTOMOVEL") || kind == QLatin1String("OUTROS");
+    QString sql = kSelect;
+    sql += byEntry ? QStringLiteral("where (R.TFR_DATA BETWEEN :INICIO AND :FINAL) ")
+                   : QStringLiteral("where (R.TFR_VENCIMENTO BETWEEN :INICIO AND :FINAL) ");
+    if (!kind.isEmpty()) sql += QStringLiteral("and (R.TFR_TIPO_REBTO = :TIPO) ");
+    if (withStatus) sql += QStringLiteral("and (R.TFR_STATUS = :STATUS) ");
+    sql += byEntry ? QStringLiteral("order by R.TFR_DATA, R.TFR_ID") : QStringLiteral("order by R.TFR_VENCIMENTO, R.TFR_ID");
+    return sql;
+}
+
 std::optional<ReceivablesResult> ReceivablesFollowUp::search(const QString &start, const QString &end, const QString &kind,
                                                              const QString &status)
 {
@@ -90,14 +103,7 @@ std::optional<ReceivablesResult> ReceivablesFollowUp::search(const QString &star
     }
     const QString k = kind.trimmed();
     const QString st = status.trimmed();
-    // receipts that carry no due date are followed by the day they were entered
-    const bool byEntry = k == QLatin1String("AUTOMOVEL") || k == QLatin1String("OUTROS");
-    QString sql = kSelect;
-    sql += byEntry ? QStringLiteral("where (R.TFR_DATA BETWEEN :INICIO AND :FINAL) ")
-                   : QStringLiteral("where (R.TFR_VENCIMENTO BETWEEN :INICIO AND :FINAL) ");
-    if (!k.isEmpty()) sql += QStringLiteral("and (R.TFR_TIPO_REBTO = :TIPO) ");
-    if (!st.isEmpty()) sql += QStringLiteral("and (R.TFR_STATUS = :STATUS) ");
-    sql += byEntry ? QStringLiteral("order by R.TFR_DATA, R.TFR_ID") : QStringLiteral("order by R.TFR_VENCIMENTO, R.TFR_ID");
+    const QString sql = searchSql(k, !st.isEmpty());
 
     ReceivablesResult result;
     try {

@@ -68,6 +68,10 @@ public:
     std::optional<ReceivablesResult> search(const QString &start, const QString &end, const QString &kind,
                                             const QString &status);
 
+    // The search's statement for a kind (blank: any) and whether a status is
+    // chosen; parameters :INICIO, :FINAL, :TIPO and :STATUS.
+    static QString searchSql(const QString &kind, bool withStatus);
+
     // "Baixar": sets TFR_STATUS of the receipt whose id is `document`. False
     // after the message of what stopped it (no status, no document, the
     // receipt gone, a database failure).
