@@ -63,8 +63,8 @@ Tfrm_contas_receber_vendas::Tfrm_contas_receber_vendas(ui::AppContext &ctx, QWid
     : ui::Tfrm_modelo_janela(parent), ctx_(ctx), logic_(ctx)
 {
     setObjectName(QStringLiteral("Tfrm_contas_receber_vendas"));
-    setWindowTitle(QStringLiteral("Contas a Receber de Vendas"));
     setTitle(QStringLiteral("Pendências - Contas a receber"));
+    setWindowTitle(QStringLiteral("Contas a Receber de Vendas"));   // the caption; the strip shows the header
     QWidget *c = content();
     auto *outer = new QVBoxLayout(c);
 

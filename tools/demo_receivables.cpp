@@ -1,5 +1,6 @@
 #include "tools/demo_receivables.h"
 
+#include "common/money.h"
 #include "data/generators.h"
 #include "tools/admin.h"
 

@@ -2,6 +2,7 @@
 // status, "Baixar", the editing window's save, and the windows' wiring.
 
 #include "app/tfrm_principal.h"
+#include "common/money_text.h"
 #include "settlement/receivables_follow_up.h"
 #include "settlement/tfrm_contas_receber_vendas.h"
 #include "tests/settlement/settlement_fixture.h"
