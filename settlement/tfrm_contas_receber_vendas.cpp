@@ -138,6 +138,7 @@ Tfrm_contas_receber_vendas::Tfrm_contas_receber_vendas(ui::AppContext &ctx, QWid
     outer->addLayout(bottom);
 
     connect(find, &QToolButton::clicked, this, &Tfrm_contas_receber_vendas::search);
+    for (QLineEdit *e : {start_, end_}) connect(e, &QLineEdit::returnPressed, this, &Tfrm_contas_receber_vendas::search);
     connect(baixarButton, &QPushButton::clicked, this, &Tfrm_contas_receber_vendas::baixar);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row) { selectRow(row); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row) { edit(row); });
@@ -266,6 +267,7 @@ void Tfrm_contas_receber_vendas_editar::setRow(const Receivable &row)
     QLineEdit *boxes[] = {id_,    ficha_,   plate_,    type_, description_, value_,  installment_, bank_,
                           branch_, account_, document_, date_, due_,         status_, customer_};
     for (int i = 0; i < 15; ++i) boxes[i]->setText(cells[i]);
+    description_->setFocus();
 }
 
 bool Tfrm_contas_receber_vendas_editar::save()
