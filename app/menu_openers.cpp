@@ -11,6 +11,7 @@
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_contas_pagar_pesquisa.h"
+#include "settlement/tfrm_contas_receber_vendas.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/tfrm_impostos_custo.h"
@@ -46,6 +47,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[27] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Pesquisa Contas a Pagar"
         ui::openWindow<payables::Tfrm_contas_pagar_pesquisa>([&] { return new payables::Tfrm_contas_pagar_pesquisa(ctx, &main); });
+    };
+    openers[28] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Promissórias"
+        ui::openWindow<settlement::Tfrm_contas_receber_vendas>([&] { return new settlement::Tfrm_contas_receber_vendas(ctx, &main); });
     };
     openers[33] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Aniversariantes"
         ui::openWindow<customers::Tfrm_niver>([&] { return new customers::Tfrm_niver(ctx, &main); });

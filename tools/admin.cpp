@@ -11,6 +11,7 @@
 #include "data/password.h"
 #include "data/schema.h"
 #include "data/schema_columns.h"
+#include "tools/demo_receivables.h"
 #include "tools/demo_settlement.h"
 #include "tools/demo_nfe.h"
 #include "vehicles/accessories.h"
@@ -1367,6 +1368,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoEmployeesAndDeals(store);
         demoSettlementRows(store, r.cnpj);
         r.invoiceFile = createDemoInvoice(store, r.folder, demoCustomerCnpjWithLetters()).xmlFile;
+        demoReceivableRows(store);
         initReference(reference, &store);
 
         initRegistry(registry);

@@ -26,6 +26,7 @@
 #include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "reports/report_preview.h"
 #include "settlement/tfrm_caixa.h"
+#include "settlement/tfrm_contas_receber_vendas.h"
 #include "settlement/tfrm_receber_veiculo.h"
 #include "settlement/trel_receber_promissoria_boleto.h"
 #include "ui/app_context.h"
@@ -428,6 +429,21 @@ int main(int argc, char *argv[])
         zol::reports::ReportPreview preview(notes);
         failures += !save(preview.dialog(), out, QStringLiteral("Trel_receber_promissoria_boleto"), QSize(900, 1000));
         cashier.reject();   // the balance is the stored one: nothing is written
+    }
+    // the receivables follow-up after a search of the current month, and one receipt in the editing window
+    {
+        const QDate today = clock.today();
+        const QDate first(today.year(), today.month(), 1);
+        zol::settlement::Tfrm_contas_receber_vendas followUp(ctx);
+        followUp.startBox()->setText(first.toString(QStringLiteral("dd/MM/yyyy")));
+        followUp.endBox()->setText(first.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        followUp.search();
+        followUp.selectRow(0);
+        failures += !save(followUp, out, QStringLiteral("Tfrm_contas_receber_vendas"), QSize(1280, 600));
+        if (!followUp.rows().isEmpty()) {
+            zol::settlement::Tfrm_contas_receber_vendas_editar edit(ctx, followUp.rows().first());
+            failures += !save(edit, out, QStringLiteral("Tfrm_contas_receber_vendas_editar"));
+        }
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

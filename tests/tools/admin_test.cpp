@@ -233,7 +233,8 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
               0);
 
     // the sold vehicle's receipts and two purchases' payments, each ficha's balance what they leave
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_RECEBIMENTO")), 9);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_RECEBIMENTO")), 9 + 9);   // + the receipts to follow up
+    EXPECT_EQ(count(store, QStringLiteral("select count(distinct TFR_STATUS) as N from FORMA_RECEBIMENTO")), 3);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_PAGTO")), 4);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from HISTORICO where THC_DESCRICAO like '%FORMA DE PAGAMENTO%'")), 2);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where abs(TFA_VLR_VENDA - (select "
