@@ -215,13 +215,15 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from RECIBO")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from HISTORICO_DOC")), 0);
     EXPECT_GT(count(store, QStringLiteral("select count(*) as N from CIDADE")), 5000);
-    // the sold ficha carries its estimated taxes and an ICMS credit
+    // the sold ficha carries its estimated taxes and an ICMS credit, and the
+    // taxes and credit its entry and exit invoices posted
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from DESPESA_AUTO d join FICHA_AUTOMOVEL f on f.TFA_ID = d.TDP_N_FICHA "
                                           "where f.TFA_STATUS_FICHA = 'VENDIDO' and ((d.TDP_DESCRICAO = 'IMPOSTOS' and d.TDP_VALOR > 0) "
                                           "or (d.TDP_DESCRICAO = 'CREDITO DE ICMS' and d.TDP_VALOR < 0))")),
-              2);
-    // invoices: entries of three vehicles in stock (their stays open), the sold one's entry and exit, one calculated
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'F'")), 5);
+              4);
+    // invoices: entries of three vehicles in stock (their stays open), the sold one's entry and exit, one calculated,
+    // and the NF-e to the customer whose CNPJ holds letters
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'F'")), 6);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'A'")), 1);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is null")), 3);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is not null")), 1);
@@ -235,7 +237,8 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     // the sold vehicle's receipts and two purchases' payments, each ficha's balance what they leave
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_RECEBIMENTO")), 9 + 9);   // + the receipts to follow up
     EXPECT_EQ(count(store, QStringLiteral("select count(distinct TFR_STATUS) as N from FORMA_RECEBIMENTO")), 3);
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_PAGTO")), 4);
+    // (and the two payments of the demo deal's own purchase)
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_PAGTO")), 6);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from HISTORICO where THC_DESCRICAO like '%FORMA DE PAGAMENTO%'")), 2);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where abs(TFA_VLR_VENDA - (select "
                                           "sum(TFR_VLR_RECTO) from FORMA_RECEBIMENTO where TFR_N_FICHA = f.TFA_ID)) <> "
