@@ -1,0 +1,184 @@
+// The document and receipt logs of a ficha, on real databases: lines written
+// by the session's login on the clock's date, edits, deletions without a
+// question, alert flags, and the windows opened from the deal sheet.
+
+#include "data/generators.h"
+#include "tests/app/app_fixture.h"
+#include "tests/fixtures/qt_application.h"
+#include "ui/grid.h"
+#include "vehicles/stock_list.h"
+#include "vehicles/tfrm_documento_veiculo.h"
+#include "vehicles/tfrm_ficha_auto.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+using namespace zol;
+using namespace zol::vehicles;
+
+namespace {
+
+class PaperLogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::application();
+        f.ctx.store = std::make_unique<data::Database>(f.storeDb.settings());
+        f.addCompanyRow();
+        f.ctx.session.companyId = 1;
+        f.ctx.session.userName = QStringLiteral("ana");
+        f.sql(*f.ctx.store, QStringLiteral("insert into FICHA_AUTOMOVEL (TFA_ID, TFA_COD_EMPRESA, TFA_PLACA, TFA_STATUS_FICHA) values "
+                                           "(5, 1, 'ABC1234', 'ESTOQUE')"));
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) w->close();
+        QApplication::processEvents();
+    }
+    // One row of the log table as "id|ficha|plate|user|date|order|text|alert" (documents) or
+    // "id|ficha|date|text|user|alert" (receipts).
+    QStringList rows(const QString &sql)
+    {
+        data::Transaction t(*f.ctx.store);
+        data::Query q(t, sql);
+        q.exec();
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.columnCount(); ++i) {
+                const QVariant v = q.value(i);
+                cells << (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ? v.toDate().toString(Qt::ISODate)
+                                                                                          : v.toString().trimmed());
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        t.commit();
+        return out;
+    }
+    template <class W>
+    static QLineEdit *text(W &w)
+    {
+        return w.template findChild<QLineEdit *>(QStringLiteral("edtInformacao"));
+    }
+    template <class W>
+    static QCheckBox *alert(W &w)
+    {
+        return w.template findChild<QCheckBox *>(QStringLiteral("cbAlertar"));
+    }
+    test::AppFixture f;
+};
+
+TEST_F(PaperLogs, DocumentLinesInsertEditAndDelete)
+{
+    Tfrm_documento_veiculo w(f.ctx, 5, QStringLiteral(" ABC1234 "));
+    EXPECT_EQ(w.title(), QStringLiteral("Informações sobre o Documento"));
+    EXPECT_EQ(text(w)->maxLength(), 150);
+
+    // an empty text writes nothing
+    text(w)->setText(QStringLiteral("   "));
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor preencher a informação do documento !"));
+    EXPECT_TRUE(rows(QStringLiteral("select * from HISTORICO_DOC")).isEmpty());
+
+    const char *texts[] = {"crv em nome do antigo dono", "aguardando laudo", "multa a pagar"};
+    for (int i = 0; i < 3; ++i) {
+        text(w)->setText(QString::fromUtf8(texts[i]));
+        alert(w)->setChecked(i == 1);
+        ASSERT_TRUE(w.save());
+    }
+    EXPECT_TRUE(text(w)->text().isEmpty());
+    EXPECT_FALSE(alert(w)->isChecked());
+    ASSERT_EQ(w.grid()->rowCount(), 3);
+    EXPECT_EQ(w.grid()->cell(1, 4), QStringLiteral("SIM"));
+    EXPECT_EQ(w.grid()->cell(0, 4), QStringLiteral("NÃO"));
+    const QString sql = QStringLiteral("select THD_N_FICHA, THD_PLACA, THD_FUNCIONARIO, THD_DATA, THD_ORDEM, THD_DESCRICAO, "
+                                       "THD_ALERTA_DOC from HISTORICO_DOC order by THD_ID");
+    EXPECT_EQ(rows(sql), (QStringList{QStringLiteral("5|ABC1234|ana|2026-12-12|1|CRV EM NOME DO ANTIGO DONO|F"),
+                                      QStringLiteral("5|ABC1234|ana|2026-12-12|2|AGUARDANDO LAUDO|T"),
+                                      QStringLiteral("5|ABC1234|ana|2026-12-12|3|MULTA A PAGAR|F")}));
+
+    // double-click: the line goes into the edit line; unticking clears the alert
+    w.editRow(1);
+    EXPECT_NE(w.editingId(), 0);
+    EXPECT_EQ(text(w)->text(), QStringLiteral("AGUARDANDO LAUDO"));
+    EXPECT_TRUE(alert(w)->isChecked());
+    text(w)->setText(QStringLiteral("laudo ok"));
+    alert(w)->setChecked(false);
+    ASSERT_TRUE(w.save());
+    EXPECT_EQ(w.editingId(), 0);
+    EXPECT_EQ(rows(QStringLiteral("select THD_DESCRICAO, THD_ALERTA_DOC from HISTORICO_DOC where THD_ORDEM = 2")),
+              QStringList{QStringLiteral("LAUDO OK|F")});
+
+    // deleting line 2 of 3 asks nothing; a new line then gets order 3 again
+    w.grid()->selectRow(1);
+    w.removeSelected();
+    EXPECT_EQ(w.grid()->rowCount(), 2);
+    text(w)->setText(QStringLiteral("nova"));
+    ASSERT_TRUE(w.save());
+    EXPECT_EQ(rows(QStringLiteral("select THD_ORDEM from HISTORICO_DOC order by THD_ID")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3")}));
+    EXPECT_FALSE(f.messages.shown.contains(QStringLiteral("Você tem certeza que deseja excluir o registro?")));
+
+    // no row selected: the message, nothing deleted
+    w.grid()->clearSelection();
+    w.removeSelected();
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor dar um click na linha a ser deletada !"));
+    EXPECT_EQ(w.grid()->rowCount(), 3);
+}
+
+TEST_F(PaperLogs, ReceiptLinesAndTheSmallIntLimit)
+{
+    Tfrm_recibo_veiculo w(f.ctx, 5);
+    EXPECT_EQ(w.title(), QStringLiteral("Informações sobre o Recibo"));
+    EXPECT_EQ(w.objectName(), QStringLiteral("Tfrm_recibo_veiculo"));
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor preencher a informação do recibo !"));
+    text(w)->setText(QStringLiteral("recibo de quitação assinado"));
+    alert(w)->setChecked(true);
+    ASSERT_TRUE(w.save());
+    ASSERT_EQ(w.grid()->rowCount(), 1);
+    EXPECT_EQ(w.grid()->cell(0, 2), QStringLiteral("RECIBO DE QUITAÇÃO ASSINADO"));
+    EXPECT_EQ(w.grid()->cell(0, 3), QStringLiteral("SIM"));
+    EXPECT_EQ(rows(QStringLiteral("select TRC_N_FICHA, TRC_DATA, TRC_DESCRICAO, TRC_FUNCIONARIO, TRC_ALERTA from RECIBO")),
+              QStringList{QStringLiteral("5|2026-12-12|RECIBO DE QUITAÇÃO ASSINADO|ana|T")});
+
+    // TRC_ID is a SMALLINT: past 32767 a clear refusal, nothing written
+    f.sql(*f.ctx.store, QStringLiteral("set generator RECIBO_TRC_ID_GEN to 32767"));
+    text(w)->setText(QStringLiteral("outro"));
+    EXPECT_FALSE(w.save());
+    EXPECT_TRUE(f.messages.last().contains(QStringLiteral("Limite de recibos atingido")));
+    EXPECT_EQ(rows(QStringLiteral("select TRC_ID from RECIBO")).size(), 1);
+}
+
+TEST_F(PaperLogs, DealSheetOpensBothLogsWithItsCloseBoxGreen)
+{
+    StockSelection s;
+    s.ficha = 5;
+    s.plate = QStringLiteral("ABC1234");
+    Tfrm_ficha_auto sheet(f.ctx, s);
+    sheet.show();
+    for (const char *button : {"sbDocumento", "sbRecibo"}) {
+        SCOPED_TRACE(button);
+        QString seen, sheetClose;
+        QTimer::singleShot(0, [&] {
+            if (auto *modal = qobject_cast<ui::FramedWindow *>(QApplication::activeModalWidget())) {
+                seen = modal->objectName();
+                sheetClose = sheet.closeBox()->styleSheet();
+                modal->reject();
+            }
+        });
+        sheet.findChild<QPushButton *>(QLatin1String(button))->click();
+        EXPECT_EQ(seen, QLatin1String(button) == QLatin1String("sbDocumento") ? QStringLiteral("Tfrm_documento_veiculo")
+                                                                               : QStringLiteral("Tfrm_recibo_veiculo"));
+        EXPECT_TRUE(sheetClose.contains(QStringLiteral("#008000")));
+    }
+    EXPECT_FALSE(f.messages.shown.contains(QStringLiteral("Janela em construção.")));
+}
+
+} // namespace
