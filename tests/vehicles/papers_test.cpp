@@ -1,6 +1,7 @@
 // The document and receipt logs of a ficha, on real databases: lines written
 // by the session's login on the clock's date, edits, deletions without a
-// question, alert flags, and the windows opened from the deal sheet.
+// question, alert flags, and the windows opened from the deal sheet; the
+// vehicle-tax payment posted with the ficha's expense total.
 
 #include "data/generators.h"
 #include "tests/app/app_fixture.h"
@@ -9,12 +10,14 @@
 #include "vehicles/stock_list.h"
 #include "vehicles/tfrm_documento_veiculo.h"
 #include "vehicles/tfrm_ficha_auto.h"
+#include "vehicles/tfrm_ipva_lancamento.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -179,6 +182,63 @@ TEST_F(PaperLogs, DealSheetOpensBothLogsWithItsCloseBoxGreen)
         EXPECT_TRUE(sheetClose.contains(QStringLiteral("#008000")));
     }
     EXPECT_FALSE(f.messages.shown.contains(QStringLiteral("Janela em construção.")));
+}
+
+struct IpvaEntry {
+    const char *description, *date, *value, *message;
+    IpvaField focus;
+};
+
+TEST_F(PaperLogs, IpvaChecksInOrderAndWritesNothingUntilAllAreRight)
+{
+    const IpvaEntry cases[] = {
+        {"", "", "", "Favor preencher o campo Descrição !", IpvaField::Description},
+        {"PRIMEIRA PARCELA", "", "", "Favor preencher o campo data do pagamento !", IpvaField::Date},
+        {"PRIMEIRA PARCELA", "31/02/2024", "100,00", "Favor preencher o campo data do pagamento !", IpvaField::Date},
+        {"PRIMEIRA PARCELA", "15/03/20", "100,00", "Favor preencher o campo data do pagamento !", IpvaField::Date},
+        {"PRIMEIRA PARCELA", "15/03/2024", "", "Favor preencher o campo valor pago !", IpvaField::Value},
+    };
+    for (const IpvaEntry &c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " / " + c.value);
+        IpvaField focus = IpvaField::None;
+        EXPECT_FALSE(postIpvaPayment(f.ctx, 5, IpvaPayment{QString::fromUtf8(c.description), QString::fromUtf8(c.date),
+                                                           QString::fromUtf8(c.value)},
+                                     &focus));
+        EXPECT_EQ(f.messages.last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(focus, c.focus);
+    }
+    EXPECT_TRUE(rows(QStringLiteral("select * from DESPESA_AUTO")).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select TFA_IPVA from FICHA_AUTOMOVEL")), QStringList{QString()});
+}
+
+TEST_F(PaperLogs, IpvaWindowPostsThePaymentDayAndTheFichaTotalTogether)
+{
+    f.sql(*f.ctx.store, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_DATA, TDP_FUNCIONARIO, TDP_DESCRICAO, "
+                                       "TDP_VALOR) values (900, 5, '2026-11-05', 'ADMIN', 'LAVAGEM', 100)"));
+    Tfrm_ipva_lancamento w(f.ctx, 5, QStringLiteral("ABC1234"));
+    EXPECT_EQ(w.title(), QStringLiteral("Lançamento de IPVA"));
+    auto *description = w.findChild<QComboBox *>(QStringLiteral("cbDescricao"));
+    ASSERT_EQ(description->count(), 5);
+    description->setCurrentText(QStringLiteral("COTA UNICA COM DESCONTO"));
+    w.findChild<QLineEdit *>(QStringLiteral("edtDataPagamento"))->setText(QStringLiteral("15/03/2024"));
+    w.findChild<QLineEdit *>(QStringLiteral("edtValorPago"))->setText(QStringLiteral("1.234,56"));
+
+    // a failing update of the ficha leaves no expense and the total as it was
+    f.sql(*f.ctx.store, QStringLiteral("create exception E_TESTE_IPVA 'ficha bloqueada'"));
+    f.sql(*f.ctx.store, QStringLiteral("create trigger T_TESTE_IPVA for FICHA_AUTOMOVEL before update as begin "
+                                       "exception E_TESTE_IPVA; end"));
+    EXPECT_FALSE(w.save());
+    EXPECT_NE(f.messages.last(), QStringLiteral("Ok, tudo salvo !"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from DESPESA_AUTO")), QStringList{QStringLiteral("1")});
+    f.sql(*f.ctx.store, QStringLiteral("drop trigger T_TESTE_IPVA"));
+
+    ASSERT_TRUE(w.save());
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Ok, tudo salvo !"));
+    EXPECT_EQ(rows(QStringLiteral("select TDP_N_FICHA, TDP_DATA, TDP_FUNCIONARIO, TDP_DESCRICAO, TDP_VALOR from DESPESA_AUTO "
+                                  "where TDP_ID <> 900")),
+              QStringList{QStringLiteral("5|2024-03-15|ana|COTA UNICA COM DESCONTO|1234.56")});
+    EXPECT_EQ(rows(QStringLiteral("select TFA_IPVA, TFA_TT_DESPESA from FICHA_AUTOMOVEL where TFA_ID = 5")),
+              QStringList{QStringLiteral("COTA UNICA COM DESCONTO|1334.56")});
 }
 
 } // namespace
