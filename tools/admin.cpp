@@ -701,6 +701,22 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
                 te.commit();
             }
 
+            // transfer lines on the first two fichas
+            if (k < 2) {
+                for (int n = 0; n < 2; ++n) {
+                    const qint64 id = data::nextGeneratorValue(db, QStringLiteral("TRANSLADO_ID_GEN"));
+                    Transaction tt(db);
+                    Query q(tt, QStringLiteral("insert into TRANSLADO (ID, COD_FICHA, DATA_TRANS, DESCRICAO, FUNCIONARIO) "
+                                               "values (:id, :ficha, :data, :desc, 'ADMIN')"));
+                    q.bind(QStringLiteral("id"), id)
+                        .bind(QStringLiteral("ficha"), ficha)
+                        .bind(QStringLiteral("data"), bought.addDays(1 + n))
+                        .bind(QStringLiteral("desc"), n == 0 ? QStringLiteral("RETIRADO NA CASA DO VENDEDOR E LEVADO À LOJA")
+                                                             : QStringLiteral("LEVADO À VISTORIA DO DETRAN E DE VOLTA AO PÁTIO"))
+                        .exec();
+                    tt.commit();
+                }
+            }
             // one vehicle-tax payment, as "Lançar IPVA" posts it: the expense, the ficha's IPVA state, the total
             if (k == 2) {
                 const qint64 id = data::nextGeneratorValue(db, QStringLiteral("DESPESA_AUTO_TDP_ID_GEN"));

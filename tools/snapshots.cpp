@@ -47,6 +47,7 @@
 #include "vehicles/tfrm_despesa_veiculo.h"
 #include "vehicles/tfrm_documento_veiculo.h"
 #include "vehicles/tfrm_ipva_lancamento.h"
+#include "vehicles/tfrm_translado.h"
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/trel_custos_veiculo.h"
 #include "vehicles/trel_despesa_automovel.h"
@@ -318,6 +319,8 @@ int main(int argc, char *argv[])
         ipva.findChild<QLineEdit *>(QStringLiteral("edtDataPagamento"))->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         ipva.findChild<QLineEdit *>(QStringLiteral("edtValorPago"))->setText(QStringLiteral("1.234,56"));
         failures += !save(ipva, out, QStringLiteral("Tfrm_ipva_lancamento"));
+        zol::vehicles::Tfrm_translado transfers(ctx, sold.ficha);
+        failures += !save(transfers, out, QStringLiteral("Tfrm_translado"));
         zol::vehicles::Tfrm_impostos_custo totals(ctx, sold);
         totals.calculate();
         failures += !save(totals, out, QStringLiteral("Tfrm_impostos_custo"));

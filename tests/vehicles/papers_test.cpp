@@ -11,8 +11,12 @@
 #include "vehicles/tfrm_documento_veiculo.h"
 #include "vehicles/tfrm_ficha_auto.h"
 #include "vehicles/tfrm_ipva_lancamento.h"
+#include "vehicles/tfrm_translado.h"
+#include "data/schema_upgrade.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -159,14 +163,14 @@ TEST_F(PaperLogs, ReceiptLinesAndTheSmallIntLimit)
     EXPECT_EQ(rows(QStringLiteral("select TRC_ID from RECIBO")).size(), 1);
 }
 
-TEST_F(PaperLogs, DealSheetOpensBothLogsWithItsCloseBoxGreen)
+TEST_F(PaperLogs, DealSheetOpensTheLogsWithItsCloseBoxGreen)
 {
     StockSelection s;
     s.ficha = 5;
     s.plate = QStringLiteral("ABC1234");
     Tfrm_ficha_auto sheet(f.ctx, s);
     sheet.show();
-    for (const char *button : {"sbDocumento", "sbRecibo"}) {
+    for (const char *button : {"sbDocumento", "sbRecibo", "sbTranslado"}) {
         SCOPED_TRACE(button);
         QString seen, sheetClose;
         QTimer::singleShot(0, [&] {
@@ -177,8 +181,10 @@ TEST_F(PaperLogs, DealSheetOpensBothLogsWithItsCloseBoxGreen)
             }
         });
         sheet.findChild<QPushButton *>(QLatin1String(button))->click();
-        EXPECT_EQ(seen, QLatin1String(button) == QLatin1String("sbDocumento") ? QStringLiteral("Tfrm_documento_veiculo")
-                                                                               : QStringLiteral("Tfrm_recibo_veiculo"));
+        const std::map<std::string, QString> expected{{"sbDocumento", QStringLiteral("Tfrm_documento_veiculo")},
+                                                      {"sbRecibo", QStringLiteral("Tfrm_recibo_veiculo")},
+                                                      {"sbTranslado", QStringLiteral("Tfrm_translado")}};
+        EXPECT_EQ(seen, expected.at(button));
         EXPECT_TRUE(sheetClose.contains(QStringLiteral("#008000")));
     }
     EXPECT_FALSE(f.messages.shown.contains(QStringLiteral("Janela em construção.")));
@@ -239,6 +245,49 @@ TEST_F(PaperLogs, IpvaWindowPostsThePaymentDayAndTheFichaTotalTogether)
               QStringList{QStringLiteral("5|2024-03-15|ana|COTA UNICA COM DESCONTO|1234.56")});
     EXPECT_EQ(rows(QStringLiteral("select TFA_IPVA, TFA_TT_DESPESA from FICHA_AUTOMOVEL where TFA_ID = 5")),
               QStringList{QStringLiteral("COTA UNICA COM DESCONTO|1334.56")});
+}
+
+TEST_F(PaperLogs, TransfersNewestFirstWithDatesTypedWrongRefused)
+{
+    // an older store without the table gets it, once
+    f.sql(*f.ctx.store, QStringLiteral("drop table TRANSLADO"));
+    Tfrm_translado w(f.ctx, 5);
+    EXPECT_EQ(w.title(), QStringLiteral("Translado do Veículo"));
+    EXPECT_FALSE(data::createTableIfMissing(*f.ctx.store, QStringLiteral("TRANSLADO"), {QStringLiteral("ID INTEGER")}));
+    auto *date = w.findChild<QLineEdit *>(QStringLiteral("edtData"));
+    auto *description = w.findChild<QLineEdit *>(QStringLiteral("edtDescricao"));
+    const struct {
+        const char *date, *description, *message;
+    } refused[] = {{"", "x", "Favor informar a data !"},
+                   {"31/02/2024", "x", "Favor informar a data !"},
+                   {"15/03/2024", "  ", "Favor informar a descrição !"}};
+    for (const auto &c : refused) {
+        date->setText(QString::fromLatin1(c.date));
+        description->setText(QString::fromLatin1(c.description));
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(f.messages.last(), QString::fromUtf8(c.message));
+    }
+    EXPECT_TRUE(rows(QStringLiteral("select * from TRANSLADO")).isEmpty());
+    for (const char *d : {"15/03/2024", "16/03/2024"}) {
+        date->setText(QString::fromLatin1(d));
+        description->setText(QStringLiteral(" LEVADO AO PÁTIO "));
+        ASSERT_TRUE(w.save());
+    }
+    EXPECT_TRUE(date->text().isEmpty());
+    ASSERT_EQ(w.grid()->rowCount(), 2);
+    EXPECT_EQ(w.grid()->cell(0, 1), QStringLiteral("16/03/2024"));
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("lbTotal"))->text(), QStringLiteral("Total de Registros: 2"));
+    EXPECT_EQ(rows(QStringLiteral("select COD_FICHA, DATA_TRANS, DESCRICAO, FUNCIONARIO from TRANSLADO order by ID")).first(),
+              QStringLiteral("5|2024-03-15|LEVADO AO PÁTIO|ana"));
+
+    auto *remove = w.findChild<QPushButton *>(QStringLiteral("sbExcluir"));
+    EXPECT_FALSE(remove->isEnabled());
+    w.chooseRow(1);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->click();
+    EXPECT_FALSE(remove->isEnabled());
+    ASSERT_EQ(w.grid()->rowCount(), 1);
+    EXPECT_EQ(w.grid()->cell(0, 1), QStringLiteral("16/03/2024"));
 }
 
 } // namespace
