@@ -111,4 +111,25 @@ int widenToStoreSchema(Database &db, const QString &table, const QStringList &co
     return changed;
 }
 
+bool createTableIfMissing(Database &db, const QString &table, const QStringList &columnDefinitions, const QString &indexedColumn)
+{
+    requireIdentifier(table);
+    for (const QString &d : columnDefinitions) requireColumnDefinition(d);
+    if (!indexedColumn.isEmpty()) requireIdentifier(indexedColumn);
+    Transaction t(db);
+    Query q(t, QStringLiteral("select 1 from rdb$relations where rdb$relation_name = :tabela"), QStringLiteral("verificação de tabela"));
+    q.bind(QStringLiteral("tabela"), table.toUpper()).exec();
+    const bool found = q.next();
+    t.commit();
+    if (found) return false;
+    QStringList parts;
+    for (const QString &d : columnDefinitions) parts << d.trimmed();
+    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.toUpper(), parts.join(QStringLiteral(", "))),
+               QStringLiteral("criação da tabela ") + table.toUpper());
+    if (!indexedColumn.isEmpty())
+        db.execute(QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(table.toUpper(), indexedColumn.toUpper()),
+                   QStringLiteral("criação da tabela ") + table.toUpper());
+    return true;
+}
+
 } // namespace zol::data

@@ -32,4 +32,10 @@ bool widenVarchar(Database &db, const QString &table, const QString &column, int
 // the table lacks are left to their own upgrade. Returns how many changed.
 int widenToStoreSchema(Database &db, const QString &table, const QStringList &columns);
 
+// When the table is missing, creates it with the given column definitions
+// ("ID INTEGER NOT NULL PRIMARY KEY") and, when indexedColumn is given, the
+// index IX_<table>_<indexedColumn> on it. Returns true when it created it.
+bool createTableIfMissing(Database &db, const QString &table, const QStringList &columnDefinitions,
+                          const QString &indexedColumn = {});
+
 } // namespace zol::data

@@ -701,6 +701,39 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
                 te.commit();
             }
 
+            // transfer lines on the first two fichas
+            if (k < 2) {
+                for (int n = 0; n < 2; ++n) {
+                    const qint64 id = data::nextGeneratorValue(db, QStringLiteral("TRANSLADO_ID_GEN"));
+                    Transaction tt(db);
+                    Query q(tt, QStringLiteral("insert into TRANSLADO (ID, COD_FICHA, DATA_TRANS, DESCRICAO, FUNCIONARIO) "
+                                               "values (:id, :ficha, :data, :desc, 'ADMIN')"));
+                    q.bind(QStringLiteral("id"), id)
+                        .bind(QStringLiteral("ficha"), ficha)
+                        .bind(QStringLiteral("data"), bought.addDays(1 + n))
+                        .bind(QStringLiteral("desc"), n == 0 ? QStringLiteral("RETIRADO NA CASA DO VENDEDOR E LEVADO À LOJA")
+                                                             : QStringLiteral("LEVADO À VISTORIA DO DETRAN E DE VOLTA AO PÁTIO"))
+                        .exec();
+                    tt.commit();
+                }
+            }
+            // one vehicle-tax payment, as "Lançar IPVA" posts it: the expense, the ficha's IPVA state, the total
+            if (k == 2) {
+                const qint64 id = data::nextGeneratorValue(db, QStringLiteral("DESPESA_AUTO_TDP_ID_GEN"));
+                Transaction ti(db);
+                Query d(ti, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_DATA, TDP_FUNCIONARIO, TDP_DESCRICAO, "
+                                           "TDP_VALOR) values (:id, :ficha, :data, 'ADMIN', 'COTA UNICA COM DESCONTO', :valor)"));
+                d.bind(QStringLiteral("id"), id)
+                    .bind(QStringLiteral("ficha"), ficha)
+                    .bind(QStringLiteral("data"), bought.addDays(4))
+                    .bind(QStringLiteral("valor"), Money::fromCents(123456))
+                    .exec();
+                Query u(ti, QStringLiteral("update FICHA_AUTOMOVEL set TFA_IPVA = 'COTA UNICA COM DESCONTO' where TFA_ID = :ficha"));
+                u.bind(QStringLiteral("ficha"), ficha).exec();
+                vehicles::recomputeExpenseTotal(ti, int(ficha));
+                ti.commit();
+            }
+
             const qint64 recibo = data::nextGeneratorValue(db, QStringLiteral("RECIBO_TRC_ID_GEN"));
             const qint64 doc = data::nextGeneratorValue(db, QStringLiteral("HISTORICO_DOC_THD_ID_GEN"));
             Transaction tr(db);

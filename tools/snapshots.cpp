@@ -45,6 +45,9 @@
 #include "vehicles/tfrm_veiculo_historico.h"
 #include "ui/report_environment.h"
 #include "vehicles/tfrm_despesa_veiculo.h"
+#include "vehicles/tfrm_documento_veiculo.h"
+#include "vehicles/tfrm_ipva_lancamento.h"
+#include "vehicles/tfrm_translado.h"
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/trel_custos_veiculo.h"
 #include "vehicles/trel_despesa_automovel.h"
@@ -53,6 +56,7 @@
 #include <QtCore/QSysInfo>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtPrintSupport/QPrintPreviewDialog>
 
@@ -305,6 +309,18 @@ int main(int argc, char *argv[])
         }
         zol::vehicles::Tfrm_despesa_veiculo expenses(ctx, sold);
         failures += !save(expenses, out, QStringLiteral("Tfrm_despesa_veiculo"));
+        // the document and receipt logs of the same ficha, and the vehicle-tax entry filled in
+        zol::vehicles::Tfrm_documento_veiculo documents(ctx, sold.ficha, sold.plate);
+        failures += !save(documents, out, QStringLiteral("Tfrm_documento_veiculo"));
+        zol::vehicles::Tfrm_recibo_veiculo receipts(ctx, sold.ficha);
+        failures += !save(receipts, out, QStringLiteral("Tfrm_recibo_veiculo"));
+        zol::vehicles::Tfrm_ipva_lancamento ipva(ctx, sold.ficha, sold.plate);
+        ipva.findChild<QComboBox *>(QStringLiteral("cbDescricao"))->setCurrentText(QStringLiteral("PRIMEIRA PARCELA"));
+        ipva.findChild<QLineEdit *>(QStringLiteral("edtDataPagamento"))->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        ipva.findChild<QLineEdit *>(QStringLiteral("edtValorPago"))->setText(QStringLiteral("1.234,56"));
+        failures += !save(ipva, out, QStringLiteral("Tfrm_ipva_lancamento"));
+        zol::vehicles::Tfrm_translado transfers(ctx, sold.ficha);
+        failures += !save(transfers, out, QStringLiteral("Tfrm_translado"));
         zol::vehicles::Tfrm_impostos_custo totals(ctx, sold);
         totals.calculate();
         failures += !save(totals, out, QStringLiteral("Tfrm_impostos_custo"));

@@ -12,6 +12,7 @@
 #include "vehicles/stock_model.h"
 #include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_ficha_auto.h"
+#include "vehicles/tfrm_ipva_lancamento.h"
 #include "vehicles/trel_estoque_vendedor.h"
 
 #include <QtCore/QEventLoop>
@@ -223,7 +224,9 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
             ctx_.messages->warning(QStringLiteral("Me desculpe, primeiro você tem que selecionar uma ficha !"));
             return;
         }
-        ctx_.messages->info(QStringLiteral("Janela em construção."));
+        Tfrm_ipva_lancamento w(ctx_, selection_.ficha, selection_.plate, this);
+        w.exec();
+        selection_ = {};
     });
     for (QPushButton *b : {printButton, historyButton, ipvaList})
         connect(b, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });

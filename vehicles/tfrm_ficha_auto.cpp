@@ -13,6 +13,8 @@
 #include "vehicles/tfrm_entrada_veiculo.h"
 #include "vehicles/tfrm_saida_veiculo.h"
 #include "vehicles/tfrm_despesa_veiculo.h"
+#include "vehicles/tfrm_documento_veiculo.h"
+#include "vehicles/tfrm_translado.h"
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/tfrm_veiculo.h"
 
@@ -280,8 +282,7 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     needNumber_ = {compra, venda, recibo, documento, despesa};
 
     // windows that land later plug in here
-    for (QPushButton *b : {recibo, documento, envelope, translado})
-        connect(b, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
+    connect(envelope, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
     connect(compra, &QPushButton::clicked, this, [this] { openDealSide(false); });
     connect(venda, &QPushButton::clicked, this, [this] { openDealSide(true); });
     // the expense and cost windows work on the ficha shown; this window's close box is green while one is open
@@ -298,6 +299,27 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     connect(despesa, &QPushButton::clicked, this, [this, costContext, openModal] {
         Tfrm_despesa_veiculo w(ctx_, costContext(), this);
         openModal(w);
+    });
+    // the two logs show again in their tabs once their window closes
+    connect(documento, &QPushButton::clicked, this, [this, openModal] {
+        if (header_.id == 0) return;
+        Tfrm_documento_veiculo w(ctx_, header_.id, plate(), this);
+        openModal(w);
+        if (tabs_->currentIndex() == 4) showTab(4);
+    });
+    connect(translado, &QPushButton::clicked, this, [this, openModal] {
+        if (header_.id == 0) {
+            ctx_.messages->warning(QStringLiteral("Não localizei a ficha, favor conferir !"));
+            return;
+        }
+        Tfrm_translado w(ctx_, header_.id, this);
+        openModal(w);
+    });
+    connect(recibo, &QPushButton::clicked, this, [this, openModal] {
+        if (header_.id == 0) return;
+        Tfrm_recibo_veiculo w(ctx_, header_.id, this);
+        openModal(w);
+        if (tabs_->currentIndex() == 3) showTab(3);
     });
     connect(custo, &QPushButton::clicked, this, [this, costContext, openModal] {
         Tfrm_impostos_custo w(ctx_, costContext(), this);
