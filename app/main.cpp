@@ -12,11 +12,20 @@
 #include <QtCore/QSysInfo>
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    // answered before any window or display is needed (package checks, scripts)
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("zol %s\n", ZOL_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZOL Integrated Manager"));
     QApplication::setOrganizationName(QStringLiteral("ZOL System"));
+    QApplication::setApplicationVersion(QStringLiteral(ZOL_VERSION));
 
     zol::ui::WidgetMessages messages;
     zol::app::SingleInstance instance(zol::app::defaultInstanceName());

@@ -7,6 +7,7 @@
 //   ZOL_BENCH_DB=PATH zol_bench_cost_report   runs the benchmarks
 //   zol_bench_cost_report --sql               prints the select
 
+#include "bench/bench_size.h"
 #include "bench/bench_store.h"
 #include "common/money.h"
 #include "reports/report.h"
@@ -41,7 +42,7 @@ int fill(const QString &path)
                                     ":placa, :status, 'VENDA', :compra, :vlr_compra, :venda, :vlr_venda, :despesa)"));
     data::Query d(t, QStringLiteral("insert into DESPESA_AUTO (TDP_ID, TDP_N_FICHA, TDP_DATA, TDP_FUNCIONARIO, TDP_DESCRICAO, "
                                     "TDP_VALOR) values (:id, :ficha, :data, 'ADMIN', :desc, :valor)"));
-    for (int i = 1; i <= 30000; ++i) {
+    for (int i = 1; i <= bench::sized(30000); ++i) {
         const QString plate = bench::plateOf(i);
         a.bind(QStringLiteral("placa"), plate)
             .bind(QStringLiteral("modelo"), QStringLiteral("GOL 1.0 MPI %1").arg(i % 97))
@@ -70,7 +71,7 @@ int fill(const QString &path)
                 .exec();
     }
     t.commit();
-    std::printf("%s: 30000 fichas, 60000 despesas\n", path.toUtf8().constData());
+    std::printf("%s: %d fichas, %d despesas\n", path.toUtf8().constData(), bench::sized(30000), 2 * bench::sized(30000));
     return 0;
 }
 
@@ -99,7 +100,7 @@ void BM_CostReportRows(benchmark::State &state)
     for (auto _ : state) rows += vehicles::Trel_custos_veiculo::readRows(*db, all).rowCount();
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CostReportRows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CostReportRows)->Unit(benchmark::kMillisecond)->MinTime(bench::minSeconds(3.0));
 
 // The whole printout: select, rows and the PDF file.
 void BM_CostReportPdf(benchmark::State &state)

@@ -1,10 +1,13 @@
 // Reading a whole FICHA_AUTOMOVEL table of 30,000 rows, every column, through
-// the data layer. bench/run-firebird-read times isql-fb on the same SELECT.
+// the data layer and through the engine's own loop (bench/engine_loop.h).
+// bench/run-firebird-read times isql-fb on the same SELECT.
 //
 //   zol_bench_firebird_read --fill PATH         creates PATH with 30,000 fichas
 //   ZOL_BENCH_DB=PATH zol_bench_firebird_read   runs the benchmark
 
+#include "bench/bench_size.h"
 #include "bench/bench_store.h"
+#include "bench/engine_loop.h"
 #include "common/money.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +36,7 @@ int fill(const QString &path)
                    "'98765432100', :compra, 0, :data, '10:30', 'VENDEDOR', 'T', :venda, :venda_data, :despesa, "
                    "'COTA UNICA COM DESCONTO', :anuncio, :sugerido, '45000')"));
     const char *statuses[] = {"LIBERADO", "PREPARANDO", "RESERVADO", "VENDIDO", "BAIXADO", "DEVOLVIDO"};
-    for (int i = 1; i <= 30000; ++i) {
+    for (int i = 1; i <= zol::bench::sized(30000); ++i) {
         const int id = i - 15001;   // SMALLINT spans -32768..32767
         q.bind(QStringLiteral("id"), id)
             .bind(QStringLiteral("placa"), QStringLiteral("ABC%1").arg(i % 10000, 4, 10, QLatin1Char('0')))
@@ -49,7 +52,7 @@ int fill(const QString &path)
             .exec();
     }
     t.commit();
-    std::printf("%s: 30000 fichas\n", path.toUtf8().constData());
+    std::printf("%s: %d fichas\n", path.toUtf8().constData(), zol::bench::sized(30000));
     return 0;
 }
 
@@ -76,7 +79,26 @@ void BM_ReadAllFichas(benchmark::State &state)
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReadAllFichas)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReadAllFichas)->Unit(benchmark::kMillisecond)->MinTime(zol::bench::minSeconds(3.0));
+
+// the same select, fetched by the engine's own loop (the data layer's floor)
+void BM_EngineLoop(benchmark::State &state)
+{
+    const char *path = std::getenv("ZOL_BENCH_DB");
+    if (!path) {
+        state.SkipWithError("ZOL_BENCH_DB não definido");
+        return;
+    }
+    std::int64_t rows = 0;
+    try {
+        zol::bench::EngineLoop engine(path);
+        for (auto _ : state) rows += engine.run("select * from FICHA_AUTOMOVEL");
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EngineLoop)->Unit(benchmark::kMillisecond)->MinTime(zol::bench::minSeconds(3.0));
 
 } // namespace
 

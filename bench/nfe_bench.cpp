@@ -4,6 +4,7 @@
 //   zol_bench_nfe                    runs the benchmarks
 //   zol_bench_nfe --dump FILE.xml    writes one signed invoice and stops
 
+#include "bench/bench_size.h"
 #include "nfe/nfe_check.h"
 #include "nfe/nfe_util.h"
 #include "sample_invoice.h"
@@ -77,7 +78,7 @@ void BM_BuildSignValidate(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_BuildSignValidate)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSignValidate)->Iterations(zol::bench::sized(1000))->Unit(benchmark::kMillisecond);
 
 void BM_Build(benchmark::State &state)
 {
@@ -135,7 +136,7 @@ void BM_Xmlsec1SignCommand(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_Xmlsec1SignCommand)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Xmlsec1SignCommand)->Iterations(std::max(2, zol::bench::sized(50)))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

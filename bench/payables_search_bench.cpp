@@ -11,6 +11,7 @@
 // ZOL_BENCH_MARIADB_PASSWORD (user root on 127.0.0.1); the database is
 // zol_bench_payables.
 
+#include "bench/bench_size.h"
 #include "common/money.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -27,7 +28,7 @@ using namespace zol;
 namespace {
 
 constexpr int kStores = 20;
-constexpr int kInstallments = 10000;   // per store, two per payable
+const int kInstallments = bench::sized(10000);   // per store, two per payable
 const QString kDatabase = QStringLiteral("zol_bench_payables");
 
 QString cnpjOf(int store) { return QStringLiteral("%1000100").arg(11222000 + store); }

@@ -6,6 +6,7 @@
 //   ZOL_BENCH_DB=PATH zol_bench_receivables   runs the benchmark
 //   zol_bench_receivables --sql               prints the select (year 2024)
 
+#include "bench/bench_size.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "settlement/receivables_follow_up.h"
@@ -36,7 +37,7 @@ data::ConnectionSettings settingsFor(const QString &path)
     return s;
 }
 
-constexpr int kReceipts = 200000;
+const int kReceipts = bench::sized(200000);
 
 int fill(const QString &path)
 {
@@ -109,7 +110,7 @@ void BM_ReceivablesYear(benchmark::State &state)
     if (!messages.shown.isEmpty()) state.SkipWithError(messages.last().toUtf8().constData());
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ReceivablesYear)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReceivablesYear)->Unit(benchmark::kMillisecond)->MinTime(bench::minSeconds(3.0));
 
 } // namespace
 

@@ -5,6 +5,7 @@
 //   zol_bench_report_pdf --once ROWS FILE     one render: pages, time and
 //                                             memory (RSS before, peak)
 
+#include "bench/bench_size.h"
 #include "reports/trel_funcionarios.h"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +61,7 @@ void BM_ListReportToPdf(benchmark::State &state)
     state.counters["pdf_kb"] = double(QFile(file).size()) / 1024;
     QFile::remove(file);
 }
-BENCHMARK(BM_ListReportToPdf)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListReportToPdf)->Arg(zol::bench::sized(5000))->Unit(benchmark::kMillisecond);
 
 long residentKb()
 {

@@ -6,7 +6,9 @@
 //   ZOL_BENCH_DB=PATH zol_bench_stock_list   runs the benchmark
 //   zol_bench_stock_list --sql               prints the select
 
+#include "bench/bench_size.h"
 #include "bench/bench_store.h"
+#include "bench/engine_loop.h"
 #include "common/money.h"
 #include "ui/app_context.h"
 #include "vehicles/stock_list.h"
@@ -39,7 +41,7 @@ int fill(const QString &path)
                                     "values (:id, 1, :placa, :status, 'VENDA', 'JOSÉ', '45000', :compra, :venda, :vlr, :ipva, "
                                     "'PÁTIO')"));
     const char *statuses[] = {"LIBERADO", "PREPARANDO", "RESERVADO", "VENDIDO", "BAIXADO", "DEVOLVIDO"};
-    for (int i = 1; i <= 30000; ++i) {
+    for (int i = 1; i <= bench::sized(30000); ++i) {
         const QString plate = bench::plateOf(i);
         a.bind(QStringLiteral("placa"), plate)
             .bind(QStringLiteral("modelo"), QStringLiteral("GOL 1.0 MPI %1").arg(i % 97))
@@ -57,7 +59,7 @@ int fill(const QString &path)
             .exec();
     }
     t.commit();
-    std::printf("%s: 30000 fichas\n", path.toUtf8().constData());
+    std::printf("%s: %d fichas\n", path.toUtf8().constData(), bench::sized(30000));
     return 0;
 }
 
@@ -81,7 +83,27 @@ void BM_StockList(benchmark::State &state)
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_StockList)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StockList)->Unit(benchmark::kMillisecond)->MinTime(bench::minSeconds(3.0));
+
+// the list's select fetched by the engine's own loop, converting nothing
+void BM_StockListEngineLoop(benchmark::State &state)
+{
+    const char *path = std::getenv("ZOL_BENCH_DB");
+    if (!path) {
+        state.SkipWithError("ZOL_BENCH_DB não definido");
+        return;
+    }
+    const std::string sql = vehicles::StockQuery().sql().toStdString();
+    std::int64_t rows = 0;
+    try {
+        bench::EngineLoop engine(path);
+        for (auto _ : state) rows += engine.run(sql);
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StockListEngineLoop)->Unit(benchmark::kMillisecond)->MinTime(bench::minSeconds(3.0));
 
 } // namespace
 

@@ -46,12 +46,33 @@ int firstBadTextLine(const QByteArray &content)
 
 } // namespace
 
-std::optional<AppConfig> AppConfig::load(const QString &programFolder, QString *error)
+QStringList AppConfig::iniCandidates(const QString &programFolder)
 {
-    return loadFile(QDir(programFolder).filePath(QStringLiteral("Path.ini")), error);
+    QStringList places;
+    const QString named = qEnvironmentVariable("ZOL_CONFIG");
+    if (!named.isEmpty()) places << named;
+    QString userConfig = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (userConfig.isEmpty()) userConfig = QDir::home().filePath(QStringLiteral(".config"));
+    places << QDir(userConfig).filePath(QStringLiteral("zol/Path.ini"));
+    places << QStringLiteral("/etc/zol/Path.ini");
+    places << QDir(programFolder).filePath(QStringLiteral("Path.ini"));
+    return places;
 }
 
-std::optional<AppConfig> AppConfig::loadFile(const QString &iniPath, QString *error)
+std::optional<AppConfig> AppConfig::load(const QString &programFolder, QString *error)
+{
+    const QStringList places = iniCandidates(programFolder);
+    for (const QString &place : places)
+        if (QFileInfo::exists(place)) return loadFile(place, error, QFileInfo(programFolder).absoluteFilePath());
+    if (error) {
+        QStringList shown;
+        for (const QString &place : places) shown << QDir::toNativeSeparators(place);
+        *error = QStringLiteral("Arquivo de configuração não encontrado. Procurado em:\n%1").arg(shown.join(u'\n'));
+    }
+    return std::nullopt;
+}
+
+std::optional<AppConfig> AppConfig::loadFile(const QString &iniPath, QString *error, const QString &programFolder)
 {
     IniFile ini;
     const QFileInfo info(iniPath);
@@ -79,7 +100,7 @@ std::optional<AppConfig> AppConfig::loadFile(const QString &iniPath, QString *er
     }
     AppConfig c;
     c.iniPath = info.absoluteFilePath();
-    c.programFolder = info.absolutePath();
+    c.programFolder = programFolder.isEmpty() ? info.absolutePath() : programFolder;
     auto get = [&](const char *section, const char *key, QString &target) {
         target = ini.value(QLatin1String(section), QLatin1String(key), target);
     };

@@ -1,5 +1,8 @@
 #pragma once
-// The program's configuration: "Path.ini" in the folder of the executable.
+// The program's configuration: "Path.ini", looked for in this order (the
+// first that exists wins): the file $ZOL_CONFIG names,
+// $XDG_CONFIG_HOME/zol/Path.ini (~/.config/zol/Path.ini), /etc/zol/Path.ini,
+// and the folder of the executable (a copy kept beside the program).
 //
 // [Config]      Path_Local  store database in local mode (a file path for the
 //                           embedded engine, or host/port:path for a server)
@@ -33,6 +36,7 @@
 #include "data/database.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -84,11 +88,15 @@ struct AppConfig {
     QString filesFolder;          // [Arquivos] Pasta
     int connectTimeoutSeconds = 10;   // [Conexao] TempoLimite
 
-    // Reads "Path.ini" from programFolder. On failure returns nullopt and
-    // sets *error to a message for the user.
+    // Reads the first "Path.ini" of iniCandidates(programFolder). On failure
+    // returns nullopt and sets *error to a message for the user.
     static std::optional<AppConfig> load(const QString &programFolder, QString *error = nullptr);
-    // Reads a given file (tests, tools).
-    static std::optional<AppConfig> loadFile(const QString &iniPath, QString *error = nullptr);
+    // The places load() looks in, in order (see the top of this file).
+    static QStringList iniCandidates(const QString &programFolder);
+    // Reads a given file (tests, tools); programFolder is the file's folder
+    // unless given.
+    static std::optional<AppConfig> loadFile(const QString &iniPath, QString *error = nullptr,
+                                             const QString &programFolder = {});
 
     // The store database in the session's mode: local → Path_Local with the
     // local password; cloud → storeDatabasePath (from the registry) with the

@@ -323,11 +323,14 @@ std::map<QString, Command> commands()
     return c;
 }
 
-int usage(const std::map<QString, Command> &cmds)
+// The list of commands: asked for (--help) on standard output with success,
+// otherwise (no or an unknown command) on the error output as a failure.
+int usage(const std::map<QString, Command> &cmds, bool asked = false)
 {
-    err() << "uso: zol-admin COMANDO [opções]   (zol-admin COMANDO --help para as opções)\n\ncomandos:\n";
-    for (const auto &[name, cmd] : cmds) err() << "  " << name.leftJustified(16) << cmd.summary << "\n";
-    return 2;
+    QTextStream &to = asked ? out() : err();
+    to << "uso: zol-admin COMANDO [opções]   (zol-admin COMANDO --help para as opções)\n\ncomandos:\n";
+    for (const auto &[name, cmd] : cmds) to << "  " << name.leftJustified(16) << cmd.summary << "\n";
+    return asked ? 0 : 2;
 }
 
 } // namespace
@@ -353,7 +356,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zol-admin"));
     const auto cmds = commands();
     const QStringList args = app.arguments();
-    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) return usage(cmds);
+    if (args.size() < 2) return usage(cmds);
+    if (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) return usage(cmds, true);
     const auto it = cmds.find(args[1]);
     if (it == cmds.end()) {
         err() << "Comando desconhecido: " << args[1] << "\n";

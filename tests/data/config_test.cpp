@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 using namespace zol::data;
@@ -187,4 +189,53 @@ TEST(SchemaColumns, WidthsComeFromTheCompiledInSchema)
     EXPECT_EQ(schemaColumnWidth(SchemaKind::Store, QStringLiteral("DESPESA_AUTO"), QStringLiteral("NADA")), 0);
     EXPECT_EQ(schemaColumnWidth(SchemaKind::Registry, QStringLiteral("Empresa"), QStringLiteral("emp_cpf_cnpj")), 20);
     EXPECT_EQ(schemaColumnWidth(SchemaKind::Store, QStringLiteral("EMPRESA"), QStringLiteral("TEP_UF")), 2);
+}
+
+// Installed, the program lives in /usr/bin where no Path.ini can sit: the
+// file $ZOL_CONFIG names wins, then the user's ~/.config/zol/Path.ini, then
+// /etc/zol/Path.ini, and last the copy beside the executable. The program
+// folder stays the executable's whichever file was read.
+TEST(PathIni, LookupOrder)
+{
+    QTemporaryDir program, userConfig, named;
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME"), savedNamed = qgetenv("ZOL_CONFIG");
+    qputenv("XDG_CONFIG_HOME", userConfig.path().toUtf8());
+    qunsetenv("ZOL_CONFIG");
+    const auto write = [](const QString &path, const QByteArray &store) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Config]\nPath_Local=" + store + "\n");
+    };
+    const QString userIni = userConfig.filePath(QStringLiteral("zol/Path.ini"));
+    const QString namedIni = named.filePath(QStringLiteral("loja.ini"));
+    EXPECT_EQ(AppConfig::iniCandidates(program.path()),
+              (QStringList{userIni, QStringLiteral("/etc/zol/Path.ini"), program.filePath(QStringLiteral("Path.ini"))}));
+
+    write(program.filePath(QStringLiteral("Path.ini")), "/beside.fdb");
+    auto cfg = AppConfig::load(program.path());
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->pathLocal, QStringLiteral("/beside.fdb"));
+
+    write(userIni, "/user.fdb");
+    cfg = AppConfig::load(program.path());
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->pathLocal, QStringLiteral("/user.fdb"));
+    EXPECT_EQ(cfg->iniPath, userIni);
+    EXPECT_EQ(cfg->programFolder, program.path());
+
+    write(namedIni, "/named.fdb");
+    qputenv("ZOL_CONFIG", namedIni.toUtf8());
+    cfg = AppConfig::load(program.path());
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->pathLocal, QStringLiteral("/named.fdb"));
+
+    // a $ZOL_CONFIG naming no file falls through to the next place
+    qputenv("ZOL_CONFIG", named.filePath(QStringLiteral("nenhum.ini")).toUtf8());
+    cfg = AppConfig::load(program.path());
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->pathLocal, QStringLiteral("/user.fdb"));
+
+    savedXdg.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", savedXdg);
+    savedNamed.isNull() ? qunsetenv("ZOL_CONFIG") : qputenv("ZOL_CONFIG", savedNamed);
 }

@@ -320,6 +320,12 @@ TEST(AdminCommandLine, HelpExitCodesAndMessages)
         EXPECT_TRUE(out.contains(QStringLiteral("--"))) << cmd;
     }
     EXPECT_EQ(std::get<0>(run({QStringLiteral("nada")})), 2);
+    EXPECT_EQ(std::get<0>(run({})), 2);
+    // asked for, the list of commands is an answer: standard output, success
+    const auto [helpCode, helpOut, helpErr] = run({QStringLiteral("--help")});
+    EXPECT_EQ(helpCode, 0);
+    EXPECT_TRUE(helpOut.startsWith(QStringLiteral("uso: zol-admin"))) << helpOut.toStdString();
+    EXPECT_TRUE(helpOut.contains(QStringLiteral("create-store")));
 
     const auto [code, out, err] = run({QStringLiteral("create-store"), QStringLiteral("--banco"),
                                        scratchPath(QStringLiteral(".fdb")), QStringLiteral("--cnpj"), QStringLiteral("123")});
