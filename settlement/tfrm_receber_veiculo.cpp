@@ -37,14 +37,6 @@ const QStringList &tradeInColours()
     return list;
 }
 
-QComboBox *list(QWidget *parent, const QString &name, const QStringList &items)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
-}
 
 QLineEdit *year(QWidget *parent, const QString &name)
 {
@@ -98,9 +90,9 @@ Tfrm_receber_veiculo::Tfrm_receber_veiculo(Cashier &cashier, QWidget *parent)
     fipeModel_ = new QComboBox(c);
     fipeModel_->setObjectName(QStringLiteral("cbModeloFipe"));
     fipeModel_->setEnabled(false);
-    fuel_ = list(c, QStringLiteral("cbCombustivel"), vehicles::vehicleFuels());
-    gearbox_ = list(c, QStringLiteral("cbCambio"), vehicles::vehicleGearboxes());
-    colour_ = list(c, QStringLiteral("cbCor"), tradeInColours());
+    fuel_ = vehicles::detail::fixedCombo(c, QStringLiteral("cbCombustivel"), vehicles::vehicleFuels());
+    gearbox_ = vehicles::detail::fixedCombo(c, QStringLiteral("cbCambio"), vehicles::vehicleGearboxes());
+    colour_ = vehicles::detail::fixedCombo(c, QStringLiteral("cbCor"), tradeInColours());
     km_ = upper(c, QStringLiteral("edtKm"), "FICHA_AUTOMOVEL", "TFA_KM_VENDA");
     chassis_ = upper(c, QStringLiteral("edtChassi"), "AUTOMOVEL", "TAT_CHASSI");
     renavam_ = upper(c, QStringLiteral("edtRenavam"), "AUTOMOVEL", "TAT_RENAVAN");

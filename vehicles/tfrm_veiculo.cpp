@@ -31,14 +31,6 @@ using detail::selectOrAdd;
 
 namespace {
 
-QComboBox *fixedCombo(QWidget *parent, const QString &name, const QStringList &items)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
-}
 
 
 QLineEdit *yearBox(QWidget *parent, const QString &name)
@@ -129,9 +121,9 @@ Tfrm_veiculo::Tfrm_veiculo(ui::AppContext &ctx, const QString &plate, CloseHandl
     fipe->addWidget(fipeValue_);
     g->addLayout(fipe, 5, 1, 1, 3);
 
-    fuel_ = fixedCombo(c, QStringLiteral("cbCombustivel"), vehicleFuels());
-    gearbox_ = fixedCombo(c, QStringLiteral("cbCambio"), vehicleGearboxes());
-    colour_ = fixedCombo(c, QStringLiteral("cbCor"), vehicleColours());
+    fuel_ = detail::fixedCombo(c, QStringLiteral("cbCombustivel"), vehicleFuels());
+    gearbox_ = detail::fixedCombo(c, QStringLiteral("cbCambio"), vehicleGearboxes());
+    colour_ = detail::fixedCombo(c, QStringLiteral("cbCor"), vehicleColours());
     g->addWidget(label(QStringLiteral("Combustível")), 6, 0);
     g->addWidget(fuel_, 6, 1);
     g->addWidget(label(QStringLiteral("Câmbio")), 6, 2);

@@ -15,6 +15,16 @@ inline QPushButton *button(QWidget *parent, const QString &name, const QString &
     return b;
 }
 
+// A pick-only drop-down of fixed items, starting with none chosen.
+inline QComboBox *fixedCombo(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
 // Selects the text; a stored value missing from the list is added, so that
 // saving keeps it. Empty text selects nothing.
 inline void selectOrAdd(QComboBox *combo, const QString &text)
