@@ -13,6 +13,8 @@
 #include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "settlement/tfrm_contas_receber_vendas.h"
 #include "ui/open_window.h"
+#include "vehicles/tfrm_alerta_recibo.h"
+#include "vehicles/tfrm_baieiro.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/tfrm_veiculo.h"
@@ -31,6 +33,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[6] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Funcinário"
         ui::openWindow<commission::Tfrm_funcionario>([&] { return new commission::Tfrm_funcionario(ctx, &main); });
+    };
+    openers[7] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Possessor"
+        ui::openWindow<vehicles::Tfrm_baieiro>([&] { return new vehicles::Tfrm_baieiro(ctx, &main); });
     };
     openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
     openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"
@@ -53,6 +58,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[33] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Aniversariantes"
         ui::openWindow<customers::Tfrm_niver>([&] { return new customers::Tfrm_niver(ctx, &main); });
+    };
+    openers[39] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Alerta"
+        ui::openWindow<vehicles::Tfrm_alerta_recibo>([&] { return new vehicles::Tfrm_alerta_recibo(ctx, &main); });
     };
     openers[41] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Fichário"
         ui::openWindow<vehicles::Tfrm_estoque_local>([&] { return new vehicles::Tfrm_estoque_local(ctx); });

@@ -762,13 +762,29 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
     }
 
     // possessors, and a stock with every group, status, possessor and period
-    const char *possessors[] = {"JOSE CARLOS PEREIRA", "AUTO REPASSE VALE LTDA", "MARCOS D'ANGELO"};
-    for (const char *name : possessors) {
+    struct PossessorRow {
+        const char *name, *street, *district, *cep, *cpf, *phone1, *phone2;
+    } possessors[] = {
+        {"JOSE CARLOS PEREIRA", "RUA VILAÇA, 120", "CENTRO", "12210000", "52998224725", "12987654321", "1239231100"},
+        {"AUTO REPASSE VALE LTDA", "AV. ANDRÔMEDA, 1500", "JARDIM SATÉLITE", "12230000", "11144477735", "1239401200", ""},
+        {"MARCOS D'ANGELO", "RUA EUCLIDES MIRAGAIA, 45", "CENTRO", "12245000", "39053344705", "1239225566", ""},
+    };
+    for (const PossessorRow &p : possessors) {
         const qint64 id = data::nextGeneratorValue(db, QStringLiteral("BAIEIRO_TBA_ID_GEN"));
         Transaction t(db);
-        Query q(t, QStringLiteral("insert into BAIEIRO (TBA_ID, TBA_NOME, TBA_CIDADE, TBA_UF) values (:id, :nome, "
-                                  "'SÃO JOSÉ DOS CAMPOS', 'SP')"));
-        q.bind(QStringLiteral("id"), id).bind(QStringLiteral("nome"), QString::fromUtf8(name)).exec();
+        Query q(t, QStringLiteral("insert into BAIEIRO (TBA_ID, TBA_NOME, TBA_ENDERECO, TBA_BAIRRO, TBA_CIDADE, TBA_UF, TBA_CEP, "
+                                  "TBA_CPF, TBA_FONE1, TBA_FONE2, TBA_DATA) values (:id, :nome, :endereco, :bairro, "
+                                  "'SÃO JOSÉ DOS CAMPOS', 'SP', :cep, :cpf, :fone1, :fone2, :data)"));
+        q.bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("nome"), QString::fromUtf8(p.name))
+            .bind(QStringLiteral("endereco"), QString::fromUtf8(p.street))
+            .bind(QStringLiteral("bairro"), QString::fromUtf8(p.district))
+            .bind(QStringLiteral("cep"), QString::fromLatin1(p.cep))
+            .bind(QStringLiteral("cpf"), QString::fromLatin1(p.cpf))
+            .bind(QStringLiteral("fone1"), QString::fromLatin1(p.phone1))
+            .bind(QStringLiteral("fone2"), QString::fromLatin1(p.phone2))
+            .bind(QStringLiteral("data"), today)
+            .exec();
         t.commit();
     }
     struct Model {
@@ -824,7 +840,7 @@ void demoStoreRows(const ConnectionSettings &storeSettings)
             .bind(QStringLiteral("placa"), plate)
             .bind(QStringLiteral("status"), status)
             .bind(QStringLiteral("grupo"), QString::fromUtf8(groupNames[i % 8]))
-            .bind(QStringLiteral("tutor"), i % 3 == 0 ? QVariant(QString::fromUtf8(possessors[i % 3 == 0 ? (i / 3) % 3 : 0]))
+            .bind(QStringLiteral("tutor"), i % 3 == 0 ? QVariant(QString::fromUtf8(possessors[i % 3 == 0 ? (i / 3) % 3 : 0].name))
                                                       : QVariant())
             .bind(QStringLiteral("km"), QString::number(12000 + 3100 * i))
             .bind(QStringLiteral("nfe"), QString::fromUtf8(i % 2 ? "SIM" : "NÃO"))

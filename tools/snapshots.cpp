@@ -48,6 +48,8 @@
 #include "vehicles/tfrm_documento_veiculo.h"
 #include "vehicles/tfrm_ipva_lancamento.h"
 #include "vehicles/tfrm_translado.h"
+#include "vehicles/tfrm_alerta_recibo.h"
+#include "vehicles/tfrm_baieiro.h"
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/trel_custos_veiculo.h"
 #include "vehicles/trel_despesa_automovel.h"
@@ -220,6 +222,16 @@ int main(int argc, char *argv[])
         zol::vehicles::StockListLogic logic(ctx);
         stock.showList(logic.inStockQuery());
         failures += !save(stock, out, QStringLiteral("Tfrm_estoque_local"));
+        {
+            const QString file = QDir(out).filePath(QStringLiteral("Tfrm_ipva_rel_controle.pdf"));
+            try {
+                stock.exportIpvaControl(file);
+                std::printf("ok   %s\n", file.toUtf8().constData());
+            } catch (const std::exception &e) {
+                std::printf("ERRO %s: %s\n", file.toUtf8().constData(), e.what());
+                ++failures;
+            }
+        }
         const zol::vehicles::StockRow *first = stock.model()->rowCount() ? &stock.model()->rows().first() : nullptr;
         zol::vehicles::StockSelection selection;
         if (first) selection = {first->ficha, first->plate, false};
@@ -460,6 +472,26 @@ int main(int argc, char *argv[])
             zol::settlement::Tfrm_contas_receber_vendas_editar edit(ctx, followUp.rows().first());
             failures += !save(edit, out, QStringLiteral("Tfrm_contas_receber_vendas_editar"));
         }
+    }
+    // the alert list with both printouts, and the possessor register
+    {
+        zol::vehicles::Tfrm_alerta_recibo alerts(ctx);
+        failures += !save(alerts, out, QStringLiteral("Tfrm_alerta_recibo"));
+        const std::pair<zol::vehicles::AlertGrid, QString> printouts[] = {
+            {zol::vehicles::AlertGrid::Receipt, QStringLiteral("Trel_alerta_recibo")},
+            {zol::vehicles::AlertGrid::Document, QStringLiteral("Trel_alerta_hist_doc")}};
+        for (const auto &[grid, name] : printouts) {
+            const QString file = QDir(out).filePath(name + QStringLiteral(".pdf"));
+            try {
+                alerts.exportPdf(grid, file);
+                std::printf("ok   %s\n", file.toUtf8().constData());
+            } catch (const std::exception &e) {
+                std::printf("ERRO %s: %s\n", file.toUtf8().constData(), e.what());
+                ++failures;
+            }
+        }
+        zol::vehicles::Tfrm_baieiro possessors(ctx);
+        failures += !save(possessors, out, QStringLiteral("Tfrm_baieiro"));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

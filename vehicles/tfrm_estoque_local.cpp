@@ -13,6 +13,7 @@
 #include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_ficha_auto.h"
 #include "vehicles/tfrm_ipva_lancamento.h"
+#include "vehicles/tfrm_ipva_rel_controle.h"
 #include "vehicles/trel_estoque_vendedor.h"
 
 #include <QtCore/QEventLoop>
@@ -228,7 +229,8 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
         w.exec();
         selection_ = {};
     });
-    for (QPushButton *b : {printButton, historyButton, ipvaList})
+    connect(ipvaList, &QPushButton::clicked, this, &Tfrm_estoque_local::printIpvaControl);
+    for (QPushButton *b : {printButton, historyButton})
         connect(b, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (const StockRow *r = model_->row(index.row())) {
@@ -341,6 +343,22 @@ void Tfrm_estoque_local::openSelected()
 {
     if (selection_.ficha == 0 || !logic_.mayOpenFicha()) return;
     openFicha(selection_);
+}
+
+void Tfrm_estoque_local::printIpvaControl()
+{
+    try {
+        Tfrm_ipva_rel_controle report(model_->rows(), ui::reportEnvironment(ctx_));
+        report.preview(this);
+    } catch (const std::exception &) {
+        ctx_.messages->error(QStringLiteral("Problemas com o relatório, contacte suporte ZOL !"));
+    }
+}
+
+int Tfrm_estoque_local::exportIpvaControl(const QString &file)
+{
+    Tfrm_ipva_rel_controle report(model_->rows(), ui::reportEnvironment(ctx_));
+    return report.exportPdf(file);
 }
 
 void Tfrm_estoque_local::newFicha()

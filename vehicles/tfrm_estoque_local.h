@@ -35,6 +35,9 @@ public:
     void openSelected();
     void openFicha(const StockSelection &selection);
     void newFicha();
+    // "Lista IPVA": the IPVA control list of the rows shown.
+    void printIpvaControl();
+    int exportIpvaControl(const QString &file);
 
     QTableView *grid() const { return grid_; }
     StockModel *model() const { return model_; }

@@ -12,12 +12,18 @@
 #include "vehicles/tfrm_ficha_auto.h"
 #include "vehicles/tfrm_ipva_lancamento.h"
 #include "vehicles/tfrm_translado.h"
+#include "vehicles/tfrm_alerta_recibo.h"
+#include "vehicles/tfrm_baieiro.h"
+#include "vehicles/tfrm_ipva_rel_controle.h"
+#include "tests/fixtures/report_output.h"
 #include "data/schema_upgrade.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -291,3 +297,150 @@ TEST_F(PaperLogs, TransfersNewestFirstWithDatesTypedWrongRefused)
 }
 
 } // namespace
+
+TEST_F(PaperLogs, AlertListShowsOnlyAlertedLinesSortsByKnownColumnsAndPrints)
+{
+    f.sql(*f.ctx.store, QStringLiteral("insert into RECIBO (TRC_ID, TRC_N_FICHA, TRC_DATA, TRC_DESCRICAO, TRC_FUNCIONARIO, TRC_ALERTA) values "
+                                       "(1, 5, '2026-12-01', 'ZETA RECIBO', 'ana', 'T')"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into RECIBO (TRC_ID, TRC_N_FICHA, TRC_DATA, TRC_DESCRICAO, TRC_FUNCIONARIO, TRC_ALERTA) values "
+                                       "(2, 9, '2026-12-02', 'ALFA RECIBO', 'bia', 'T')"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into RECIBO (TRC_ID, TRC_N_FICHA, TRC_DATA, TRC_DESCRICAO, TRC_FUNCIONARIO, TRC_ALERTA) values "
+                                       "(3, 5, '2026-12-03', 'SEM ALERTA', 'ana', 'F')"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into HISTORICO_DOC (THD_ID, THD_N_FICHA, THD_PLACA, THD_FUNCIONARIO, THD_DATA, THD_ORDEM, "
+                                       "THD_DESCRICAO, THD_ALERTA_DOC, THD_DATA_AGENDA) values "
+                                       "(1, 5, 'ABC1234', 'ana', '2026-12-01', 1, 'CRV PENDENTE', 'T', '2026-12-20')"));
+    f.sql(*f.ctx.store, QStringLiteral("insert into HISTORICO_DOC (THD_ID, THD_N_FICHA, THD_PLACA, THD_FUNCIONARIO, THD_DATA, THD_ORDEM, "
+                                       "THD_DESCRICAO, THD_ALERTA_DOC) values (2, 5, 'ABC1234', 'ana', '2026-12-01', 2, 'OK', null)"));
+
+    Tfrm_alerta_recibo w(f.ctx);
+    EXPECT_EQ(w.title(), QStringLiteral("-   Alerta de Pendência"));
+    ui::Grid *receipts = w.grid(AlertGrid::Receipt);
+    ASSERT_EQ(receipts->rowCount(), 2);   // only "T" lines, by ficha then date
+    EXPECT_EQ(receipts->cell(0, 2), QStringLiteral("ABC1234"));   // plate of the ficha
+    EXPECT_EQ(receipts->cell(1, 2), QString());                    // a ficha that is gone: no plate, line kept
+    EXPECT_EQ(receipts->item(0, alertFlagColumn(AlertGrid::Receipt))->checkState(), Qt::Checked);
+    EXPECT_FALSE(receipts->item(0, alertFlagColumn(AlertGrid::Receipt))->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(receipts->item(1, 0)->background().color(), QColor(192, 220, 192));   // second record money green
+    ui::Grid *documents = w.grid(AlertGrid::Document);
+    ASSERT_EQ(documents->rowCount(), 1);
+    EXPECT_EQ(documents->cell(0, 8), QStringLiteral("20/12/2026"));
+
+    // a title click re-sorts by that column; the plate and unknown columns are refused
+    w.sortBy(AlertGrid::Receipt, 4);
+    EXPECT_EQ(receipts->cell(0, 4), QStringLiteral("ALFA RECIBO"));
+    w.sortBy(AlertGrid::Receipt, 2);
+    EXPECT_EQ(receipts->cell(0, 4), QStringLiteral("ALFA RECIBO"));
+    EXPECT_FALSE(alertSortField(AlertGrid::Receipt, 2));
+    EXPECT_FALSE(alertSortField(AlertGrid::Document, 42));
+    EXPECT_EQ(alertSortField(AlertGrid::Document, 2), QStringLiteral("THD_PLACA"));
+
+    // the printouts: today in the title, one line per record in grid order
+    const QString dir = QDir::temp().filePath(QStringLiteral("zol-alerts-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(dir);
+    ASSERT_EQ(w.exportPdf(AlertGrid::Receipt, dir + QStringLiteral("/r.pdf")), 1);
+    const QString receiptText = test::pdfPages(dir + QStringLiteral("/r.pdf")).join(u'\f');
+    EXPECT_TRUE(receiptText.contains(QStringLiteral("Pendência de Recibo - 12/12/2026")));
+    EXPECT_LT(receiptText.indexOf(QStringLiteral("ALFA RECIBO")), receiptText.indexOf(QStringLiteral("ZETA RECIBO")));
+    for (const char *caption : {"Ficha", "Placa", "Funcionário", "Descrição"})
+        EXPECT_TRUE(receiptText.contains(QString::fromUtf8(caption))) << caption;
+    ASSERT_EQ(w.exportPdf(AlertGrid::Document, dir + QStringLiteral("/d.pdf")), 1);
+    const QString docText = test::pdfPages(dir + QStringLiteral("/d.pdf")).join(u'\f');
+    EXPECT_TRUE(docText.contains(QStringLiteral("Pendência de Documento - 12/12/2026")));
+    EXPECT_TRUE(docText.contains(QStringLiteral("CRV PENDENTE")));
+    EXPECT_FALSE(docText.contains(QStringLiteral("OK ")));
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(PaperLogs, IpvaControlListPrintsTheRowsWithShortYears)
+{
+    EXPECT_EQ(Tfrm_ipva_rel_controle::shortYears(QStringLiteral("2019"), QStringLiteral("2020")), QStringLiteral("19/20"));
+    StockRow row;
+    row.cells = QStringList(StockColumnCount, QString());
+    row.cells[ColPlaca] = QStringLiteral("ABC1234");
+    row.cells[ColModelo] = QStringLiteral("POLO HIGHLINE");
+    row.cells[ColAnoF] = QStringLiteral("2019");
+    row.cells[ColAnoM] = QStringLiteral("2020");
+    row.cells[ColCor] = QStringLiteral("BRANCA");
+    row.cells[ColIpva] = QStringLiteral("PRIMEIRA PARCELA");
+    row.cells[ColRenavam] = QStringLiteral("01234567890");
+    QStringList shownMessages;
+    reports::ReportEnvironment env;
+    env.programFolder = QStringLiteral("/nonexistent");
+    env.showMessage = [&](const QString &m) { shownMessages << m; };
+    Tfrm_ipva_rel_controle report({row, row}, env);
+    const QString text = test::printToPdf(report).text();
+    EXPECT_TRUE(shownMessages.contains(QStringLiteral("Logomarca não encontrada, contacte o suporte do ZOL !")));
+    for (const char *part : {"Controle de IPVA", "Total de registros: 2", "ABC1234", "POLO HIGHLINE", "19/20", "BRANCA",
+                             "PRIMEIRA PARCELA", "01234567890"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+}
+
+TEST_F(PaperLogs, PossessorRegisterChecksTheCpfAndSearchesLiterally)
+{
+    // an older store: phones of ten characters and no TBA_DATA
+    f.sql(*f.ctx.store, QStringLiteral("drop table BAIEIRO"));
+    f.sql(*f.ctx.store, QStringLiteral("create table BAIEIRO (TBA_ID SMALLINT NOT NULL PRIMARY KEY, TBA_NOME VARCHAR(100), "
+                                       "TBA_ENDERECO VARCHAR(100), TBA_BAIRRO VARCHAR(100), TBA_COMPLEMENTO VARCHAR(100), "
+                                       "TBA_CIDADE VARCHAR(100), TBA_UF CHAR(2), TBA_CEP CHAR(8), TBA_CPF CHAR(11), TBA_RG VARCHAR(15), "
+                                       "TBA_FONE1 VARCHAR(10), TBA_FONE2 VARCHAR(10), TBA_FONE3 VARCHAR(10))"));
+    for (int open = 0; open < 2; ++open) {   // the upgrade is silent the second time
+        Tfrm_baieiro again(f.ctx);
+        EXPECT_TRUE(data::columnExists(*f.ctx.store, QStringLiteral("BAIEIRO"), QStringLiteral("TBA_DATA")));
+        EXPECT_EQ(data::columnWidth(*f.ctx.store, QStringLiteral("BAIEIRO"), QStringLiteral("TBA_FONE1")), 11);
+    }
+
+    Tfrm_baieiro w(f.ctx);
+    EXPECT_EQ(w.title(), QStringLiteral("Cadastro de Possessor ou Baieiro"));
+    struct CpfCase {
+        const char *cpf;
+        bool saved;
+    } cases[] = {{"52998224724", false}, {"11111111111", false}, {"", false}, {"52998224725", true}};
+    for (const CpfCase &c : cases) {
+        SCOPED_TRACE(c.cpf);
+        w.insert();
+        w.box(QStringLiteral("edtNome"))->setText(QStringLiteral("marcos d'angelo"));
+        w.box(QStringLiteral("edtCpf"))->setText(QString::fromLatin1(c.cpf));
+        w.box(QStringLiteral("edtFone1"))->setText(QStringLiteral("(12)98765-4321"));
+        EXPECT_EQ(w.post(), c.saved);
+        EXPECT_EQ(f.messages.last(), c.saved ? QStringLiteral("Dados inseridos com sucesso !") : QStringLiteral("CPF não confere, favor conferir !"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("select TBA_NOME, TBA_CPF, TBA_FONE1 from BAIEIRO")),
+              QStringList{QStringLiteral("MARCOS D'ANGELO|52998224725|12987654321")});
+    const qint64 id = w.currentId();
+    EXPECT_NE(id, 0);
+
+    // a second possessor, then an edit of the first keeps one row each
+    w.insert();
+    w.box(QStringLiteral("edtNome"))->setText(QStringLiteral("AUTO 100% REPASSE"));
+    w.box(QStringLiteral("edtCpf"))->setText(QStringLiteral("11144477735"));
+    ASSERT_TRUE(w.post());
+    w.first();
+    EXPECT_EQ(w.currentId(), id);
+    w.box(QStringLiteral("edtBairro"))->setText(QStringLiteral("centro"));
+    ASSERT_TRUE(w.post());
+    EXPECT_EQ(rows(QStringLiteral("select TBA_ID, TBA_BAIRRO from BAIEIRO order by TBA_ID")),
+              (QStringList{QString::number(id) + QStringLiteral("|CENTRO"), QString::number(id + 1) + QStringLiteral("|")}));
+
+    // the search takes quotes and wildcards literally
+    const std::pair<const char *, int> searches[] = {{"D'ANG", 1}, {"%", 1}, {"_", 0}, {"", 2}};
+    for (const auto &[text, found] : searches) {
+        w.searchName(QString::fromUtf8(text));
+        EXPECT_EQ(w.searchGrid()->rowCount(), found) << text;
+    }
+    w.searchName(QStringLiteral("100%"));
+    w.locate();
+    EXPECT_EQ(w.currentId(), id + 1);
+    EXPECT_EQ(w.box(QStringLiteral("edtNome"))->text(), QStringLiteral("AUTO 100% REPASSE"));
+
+    // cancel restores the stored row; delete asks first
+    w.box(QStringLiteral("edtNome"))->setText(QStringLiteral("OUTRO"));
+    w.cancel();
+    EXPECT_EQ(w.box(QStringLiteral("edtNome"))->text(), QStringLiteral("AUTO 100% REPASSE"));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Cancelamento efetuado com sucesso !"));
+    w.removeCurrent();   // answered No
+    EXPECT_EQ(rows(QStringLiteral("select TBA_ID from BAIEIRO")).size(), 2);
+    f.messages.confirmAnswers.push_back(true);
+    w.removeCurrent();
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Dados excluidos com sucesso !"));
+    EXPECT_EQ(rows(QStringLiteral("select TBA_ID from BAIEIRO")), QStringList{QString::number(id)});
+}
