@@ -15,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include "ui/menu_icons.h"
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
@@ -80,6 +81,10 @@ Tfrm_principal::Tfrm_principal(ui::AppContext &ctx, QWidget *parent) : QMainWind
     recolher->setObjectName(QStringLiteral("sbRecolher"));
     usuario_ = new QPushButton(QStringLiteral("Usuário"), central);
     usuario_->setObjectName(QStringLiteral("sbUsuario"));
+    acessar_->setIcon(ui::programIcon(QStringLiteral("window")));
+    expandir->setIcon(ui::programIcon(QStringLiteral("list")));
+    recolher->setIcon(ui::programIcon(QStringLiteral("folder")));
+    usuario_->setIcon(ui::programIcon(QStringLiteral("key")));
     for (QPushButton *b : {acessar_, expandir, recolher, usuario_}) buttons->addWidget(b);
     left->addLayout(buttons);
     tree_ = new QTreeWidget(central);
@@ -182,15 +187,12 @@ void Tfrm_principal::buildStatusBar()
 
 void Tfrm_principal::buildMenu()
 {
-    QStyle *st = style();
-    const QIcon folder = st->standardIcon(QStyle::SP_DirIcon);
-    const QIcon leaf = st->standardIcon(QStyle::SP_FileIcon);
     std::map<int, QTreeWidgetItem *> items;
     for (const MenuEntry &e : menuEntries()) {
         QTreeWidgetItem *item = e.parent < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(items.at(e.parent));
         item->setText(0, e.caption);
         item->setData(0, kIndexRole, e.index);
-        item->setIcon(0, e.parent < 0 ? folder : leaf);
+        item->setIcon(0, ui::programIcon(ui::menuIconName(e.index, menuHasChildren(e.index))));
         items[e.index] = item;
     }
     tree_->setCurrentItem(tree_->topLevelItem(0));

@@ -5,6 +5,7 @@
 #include "ui/column_limits.h"
 #include "ui/guarded.h"
 
+#include "ui/menu_icons.h"
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -284,12 +285,10 @@ Tfrm_usuarios_permissoes::Tfrm_usuarios_permissoes(ui::AppContext &ctx, qint64 i
 
 void Tfrm_usuarios_permissoes::redraw()
 {
-    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
     QTreeWidgetItemIterator it(tree_);
     for (; *it; ++it) {
         const int index = (*it)->data(0, kIndexRole).toInt();
-        (*it)->setIcon(0, menuAllows(mask_, index) ? ((*it)->parent() ? leaf : folder) : QIcon());
+        (*it)->setIcon(0, menuAllows(mask_, index) ? ui::programIcon(ui::menuIconName(index, menuHasChildren(index))) : QIcon());
     }
 }
 

@@ -1,8 +1,12 @@
 // The menu rules and the greeting, without a display.
 
 #include "app/main_menu.h"
+#include "tests/fixtures/qt_application.h"
+#include "ui/menu_icons.h"
 
 #include <gtest/gtest.h>
+
+#include <QtGui/QImage>
 
 using namespace zol::app;
 
@@ -19,6 +23,24 @@ TEST(Menu, FortyEightEntriesWithTheirIndexesAndFolders)
     for (int top : {0, 1, 9, 12, 21, 29, 32, 38, 44, 46, 47}) EXPECT_EQ(e[top].parent, -1) << top;
     for (int folder : {1, 9, 12, 21, 29, 32, 38, 44}) EXPECT_TRUE(menuHasChildren(folder)) << folder;
     for (int leaf : {0, 2, 46, 47}) EXPECT_FALSE(menuHasChildren(leaf)) << leaf;
+}
+
+TEST(Menu, EveryEntryDrawsAnIconOfTheProgramsOwnSet)
+{
+    zol::test::application();
+    for (const MenuEntry &e : menuEntries()) {
+        const QString name = zol::ui::menuIconName(e.index, menuHasChildren(e.index));
+        const QIcon icon = zol::ui::programIcon(name);
+        ASSERT_FALSE(icon.isNull()) << e.index << " " << name.toStdString();
+        // drawn, not blank: the SVG plugin is there and the file parses
+        const QImage image = icon.pixmap(24, 24).toImage();
+        bool painted = false;
+        for (int y = 0; y < image.height() && !painted; ++y)
+            for (int x = 0; x < image.width() && !painted; ++x) painted = qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_TRUE(painted) << name.toStdString();
+    }
+    EXPECT_EQ(zol::ui::menuIconName(1, true), QStringLiteral("folder"));
+    EXPECT_TRUE(zol::ui::programIcon(QStringLiteral("no-such-icon")).isNull());
 }
 
 TEST(Menu, PermissionStringRules)
