@@ -4,6 +4,7 @@
 #include "nfe/danfe.h"
 #include "nfe/nfe_util.h"
 #include "nfe/util_factory.h"
+#include "nfe/xml_files.h"
 #include "ui/app_context.h"
 #include "ui/file_chooser.h"
 
@@ -159,14 +160,12 @@ void Tfrm_visualiza_danfe::run(bool toFile)
     const QString path = chooser(ctx_).openFile(kXmlTitle, kXmlFilter);
     if (path.isEmpty()) return;
     const auto component = nfe::makeUtil(ctx_.config);
-    QFile file(path);
+    // The file's text as it declares its encoding (an ISO-8859-1 "JOSÉ" stays "JOSÉ").
     QString xml, indented, result;
     int status = NFe_Util_2G::XmlNotReadable;
-    if (file.open(QIODevice::ReadOnly)) {
-        xml = QString::fromUtf8(file.readAll());
+    if (const auto text = nfe::readXmlFile(path, &result)) {
+        xml = *text;
         status = component->IdentaXML(xml, indented, result);
-    } else {
-        result = QStringLiteral("O arquivo %1 não pôde ser aberto (%2).").arg(path, file.errorString());
     }
     if (status != NFe_Util_2G::XmlReadable) {
         ctx_.messages->warning(QStringLiteral("Falha na leitura do XML..\n\n") + result);
