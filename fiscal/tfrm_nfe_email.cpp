@@ -1,4 +1,5 @@
 #include "fiscal/tfrm_nfe_email.h"
+#include "ui/background_call.h"
 #include "ui/column_limits.h"
 
 #include "nfe/nfe_util.h"
@@ -166,11 +167,17 @@ void Tfrm_nfe_email::enviar()
     mail.html = html_->isChecked();
     mail.readReceipt = receipt_->isChecked();
     mail.ssl = ssl_->isChecked();
-    const auto outcome = NfeEmailLogic::send(company_, mail);
-    if (outcome.status == NFe_Util_2G::EmailSent)
-        ctx_.messages->info(QStringLiteral("Email enviado com sucesso! "));
-    else
-        ctx_.messages->warning(QStringLiteral("Falha na chamada do WS...\n\n") + outcome.text);
+    // The SMTP conversation runs off the UI thread: the window keeps painting
+    // and, disabled meanwhile, cannot send the message twice.
+    ui::runInBackground(
+        this, QStringLiteral("Enviando o e-mail..."),
+        [config = ctx_.config, company = company_, mail] { return NfeEmailLogic::send(config, company, mail); },
+        [this](const NfeEmailLogic::Outcome &outcome) {
+            if (outcome.status == NFe_Util_2G::EmailSent)
+                ctx_.messages->info(QStringLiteral("Email enviado com sucesso! "));
+            else
+                ctx_.messages->warning(QStringLiteral("Falha na chamada do WS...\n\n") + outcome.text);
+        });
 }
 
 } // namespace zol::fiscal

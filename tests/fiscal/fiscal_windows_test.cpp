@@ -6,6 +6,7 @@
 #include "app/tfrm_principal.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
+#include "ui/background_call.h"
 #include "nfe/danfe.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fixtures/qt_application.h"
@@ -104,6 +105,29 @@ TEST_F(DanfeWindow, ShowsTheDanfeOnScreen)
     EXPECT_EQ(shown, QStringList{kKey});
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("PDF gerado com sucesso! ")});
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}
+
+// A file in ISO-8859-1 that says so is read as it says: the names print
+// with their accents, never as replacement characters.
+TEST_F(DanfeWindow, FileDeclaredLatin1IsReadAsDeclared)
+{
+    QFile sample(QStringLiteral(ZOL_NFE_SAMPLES "/") + kSample);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(sample.readAll());
+    text.replace(QStringLiteral("encoding=\"utf-8\""), QStringLiteral("encoding=\"ISO-8859-1\""));
+    text.replace(QStringLiteral("FULANO DOS SANTOS"), QStringLiteral("JOSÉ DA CONCEIÇÃO"));
+    QFile latin1(dir.filePath(QStringLiteral("latin1.xml")));
+    ASSERT_TRUE(latin1.open(QIODevice::WriteOnly));
+    latin1.write(text.toLatin1());
+    latin1.close();
+
+    fiscal::Tfrm_visualiza_danfe w(ctx);
+    QStringList names;
+    w.setViewer([&](const NFe_Util_2G::Trel_danfe &danfe) { names << danfe.data().destNome; });
+    files.answers.push_back({latin1.fileName()});
+    control(w, "sbVisualizarDANFE")->click();
+    EXPECT_EQ(names, QStringList{QStringLiteral("JOSÉ DA CONCEIÇÃO")}) << messages.shown.join(u'|').toStdString();
+    EXPECT_TRUE(control<QPlainTextEdit>(w, "mmXML")->toPlainText().contains(QStringLiteral("JOSÉ DA CONCEIÇÃO")));
 }
 
 TEST_F(DanfeWindow, LogoChoiceCancelledGoesBackToTheXmlData)
@@ -220,6 +244,10 @@ TEST_F(EmailWindow, SendsTheInvoiceWithTheBodyFilledFromItsXml)
     control(w, "cbMensagemHTML")->click();
     control(w, "cbConfirmacaoLeitura")->click();
     control(w, "sbEnviarEmail")->click();
+    EXPECT_FALSE(w.isEnabled());   // sending off the UI thread: a second click sends nothing
+    control(w, "sbEnviarEmail")->click();
+    ui::waitForBackgroundCalls();
+    EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(f.messages.shown, QStringList{QStringLiteral("Email enviado com sucesso! ")});
 
     const auto sessions = smtp.waitForSessions(1);
@@ -246,6 +274,7 @@ TEST_F(EmailWindow, RefusedLoginShowsTheReasonAndNeverThePassword)
     EXPECT_NE(control<QLineEdit>(w, "edtSenhaSMTP")->displayText(), QStringLiteral("senha-velha-99"));
     control<QLineEdit>(w, "edtDestinatarios")->setText(QStringLiteral("cliente@exemplo.com.br"));
     control(w, "sbEnviarEmail")->click();
+    ui::waitForBackgroundCalls();
     ASSERT_EQ(f.messages.shown.size(), 1);
     EXPECT_TRUE(f.messages.shown[0].startsWith(QStringLiteral("Falha na chamada do WS...\n\n")));
     EXPECT_TRUE(f.messages.shown[0].contains(QStringLiteral("recusou o usuário ou a senha")))
@@ -256,6 +285,7 @@ TEST_F(EmailWindow, RefusedLoginShowsTheReasonAndNeverThePassword)
     fiscal::Tfrm_nfe_email again(f.ctx);
     control<QLineEdit>(again, "edtDestinatarios")->setText(QStringLiteral("cliente@exemplo.com.br"));
     control(again, "sbEnviarEmail")->click();
+    ui::waitForBackgroundCalls();
     ASSERT_EQ(f.messages.shown.size(), 2);
     EXPECT_TRUE(f.messages.shown[1].contains(QStringLiteral("Não foi possível conectar"))) << f.messages.shown[1].toStdString();
 }

@@ -56,11 +56,7 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(xml.toUtf8());
         f.close();
-        QProcess xmlsec;
-        xmlsec.start("xmlsec1", {"--verify", "--insecure", "--enabled-key-data", "x509", "--id-attr:Id",
-                                 QStringLiteral("http://www.portalfiscal.inf.br/nfe:%1").arg(signedElement), path});
-        EXPECT_TRUE(xmlsec.waitForFinished(30000));
-        return xmlsec.exitStatus() == QProcess::NormalExit && xmlsec.exitCode() == 0;
+        return zol::test::xmlsec1Verifies(path, signedElement);
     }
 
     QTemporaryDir dir;
