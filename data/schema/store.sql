@@ -520,14 +520,27 @@ CREATE TABLE BANCO (
   TBC_FONE1 VARCHAR(10),
   TBC_FONE2 VARCHAR(10),
   TBC_FONE3 VARCHAR(10),
-  TBC_META DOUBLE PRECISION,
-  TBC_PLUS_ATO DOUBLE PRECISION,
-  TBC_PLUS_FINAL DOUBLE PRECISION,
-  TBC_BASE_CAL_RET DOUBLE PRECISION,
-  TBC_DEDUCAO DOUBLE PRECISION,
-  TBC_PERC_R_VENDEDOR DOUBLE PRECISION,
-  TBC_ILA DOUBLE PRECISION
+  TBC_META NUMERIC(15,2),
+  TBC_PLUS_ATO NUMERIC(9,4),
+  TBC_PLUS_FINAL NUMERIC(9,4),
+  TBC_BASE_CAL_RET NUMERIC(9,4),
+  TBC_DEDUCAO NUMERIC(9,4),
+  TBC_PERC_R_VENDEDOR NUMERIC(9,4),
+  TBC_ILA NUMERIC(9,4)
 );
+
+-- The return rates of each financing bank: one row per return code ("R") of
+-- a bank, its rate in percent. A code appears once per bank (the commission
+-- looks the rate up by bank and code). Rows follow their bank when its code
+-- changes; a bank with rows cannot be deleted.
+CREATE TABLE RETORNO_BANCO (
+  TRB_ID SMALLINT NOT NULL PRIMARY KEY,
+  TRB_COD_BANCO VARCHAR(4) NOT NULL,
+  TRB_CODIGO INTEGER,
+  TRB_TAXA NUMERIC(9,4)
+);
+
+CREATE UNIQUE INDEX UX_RETORNO_BANCO_CODIGO ON RETORNO_BANCO (TRB_COD_BANCO, TRB_CODIGO);
 
 -- Invoices: the operation natures (CFOP), the per-vehicle balance of entry
 -- and exit notes (one row per stay of a vehicle in stock) and the two code
