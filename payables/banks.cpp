@@ -67,6 +67,7 @@ void BankRegister::upgradeTables()
                                 QStringLiteral("TRB_COD_BANCO VARCHAR(4) NOT NULL"), QStringLiteral("TRB_CODIGO INTEGER"),
                                 QStringLiteral("TRB_TAXA NUMERIC(9,4)")},
                                QStringLiteral("TRB_COD_BANCO"));
+    hasCommissions_ = data::columnExists(*ctx_.store, QStringLiteral("COMISSAO"), QStringLiteral("TCM_BANCO"));
 }
 
 QList<Bank> BankRegister::banks()
@@ -161,6 +162,11 @@ bool BankRegister::save(const Bank &b, const QString &originalId, Field *focus)
             data::Query rows(t, QStringLiteral("update RETORNO_BANCO set TRB_COD_BANCO = :novo where TRB_COD_BANCO = :antigo"),
                              QStringLiteral("código do banco nas taxas de retorno"));
             rows.bind(QStringLiteral("novo"), id).bind(QStringLiteral("antigo"), originalId.trimmed()).exec();
+            if (hasCommissions_) {
+                data::Query sales(t, QStringLiteral("update COMISSAO set TCM_BANCO = :novo where TCM_BANCO = :antigo"),
+                                  QStringLiteral("código do banco nas comissões"));
+                sales.bind(QStringLiteral("novo"), id).bind(QStringLiteral("antigo"), originalId.trimmed()).exec();
+            }
         }
     }
     t.commit();
@@ -177,6 +183,15 @@ bool BankRegister::remove(const QString &id)
     if (rows.next() && rows.integer(QStringLiteral("N")) > 0) {
         ctx_.messages->warning(QStringLiteral("Banco com taxas de retorno, exclusão não permitida !"));
         return false;
+    }
+    if (hasCommissions_) {
+        data::Query used(t, QStringLiteral("select count(*) as N from COMISSAO where TCM_BANCO = :id"),
+                         QStringLiteral("comissões do banco"));
+        used.bind(QStringLiteral("id"), id.trimmed()).exec();
+        if (used.next() && used.integer(QStringLiteral("N")) > 0) {
+            ctx_.messages->warning(QStringLiteral("Banco usado nas comissões, exclusão não permitida !"));
+            return false;
+        }
     }
     data::Query q(t, QStringLiteral("delete from BANCO where TBC_ID = :OLD_TBC_ID"), QStringLiteral("exclusão de banco"));
     q.bind(QStringLiteral("OLD_TBC_ID"), id.trimmed()).exec();

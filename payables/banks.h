@@ -44,7 +44,8 @@ public:
 
     explicit BankRegister(ui::AppContext &ctx) : ctx_(ctx) {}
 
-    // Creates RETORNO_BANCO in an older store.
+    // Creates RETORNO_BANCO in an older store. A store with COMISSAO has its
+    // rows follow a bank's new code, and keeps a bank they name.
     void upgradeTables();
 
     // Every bank by name (the register's records).
@@ -57,7 +58,8 @@ public:
     // Shows "Dados inseridos com sucesso !" and gives true; false after a
     // check message (focus names the box).
     bool save(const Bank &bank, const QString &originalId, Field *focus = nullptr);
-    // "Excluir": refused while the bank has return rates. True when deleted.
+    // "Excluir": refused while the bank has return rates or commission rows.
+    // True when deleted.
     bool remove(const QString &id);
 
     QList<ReturnRate> returnRates(const QString &bank);
@@ -68,6 +70,7 @@ public:
 
 private:
     ui::AppContext &ctx_;
+    bool hasCommissions_ = true;
 };
 
 } // namespace zol::payables
