@@ -5,11 +5,15 @@
 #include "app/tfrm_principal.h"
 #include "app/tfrm_usuarios.h"
 #include "commission/tfrm_funcionario.h"
+#include "commission/tfrm_local_venda.h"
+#include "commission/tfrm_zuzodo_financiamento.h"
+#include "commission/tfrm_zuzodo_ila.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
+#include "payables/tfrm_banco.h"
 #include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "settlement/tfrm_contas_receber_vendas.h"
 #include "ui/open_window.h"
@@ -27,6 +31,9 @@ std::map<int, MenuOpener> menuOpeners()
     openers[-1] = [](ui::AppContext &ctx, Tfrm_principal &main) {
         Tfrm_usuarios_controle window(ctx, &main);
         window.exec();
+    };
+    openers[2] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Banco"
+        ui::openWindow<payables::Tfrm_banco>([&] { return new payables::Tfrm_banco(ctx, &main); });
     };
     openers[4] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Cliente"
         ui::openWindow<customers::Tfrm_cadastro_cliente>([&] { return new customers::Tfrm_cadastro_cliente(ctx, {}, &main); });
@@ -56,8 +63,17 @@ std::map<int, MenuOpener> menuOpeners()
     openers[28] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Promissórias"
         ui::openWindow<settlement::Tfrm_contas_receber_vendas>([&] { return new settlement::Tfrm_contas_receber_vendas(ctx, &main); });
     };
+    openers[30] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Financiamentos"
+        ui::openWindow<commission::Tfrm_zuzodo_financiamento>([&] { return new commission::Tfrm_zuzodo_financiamento(ctx, &main); });
+    };
+    openers[31] = [](ui::AppContext &, Tfrm_principal &main) {   // "ILA"
+        ui::openWindow<commission::Tfrm_zuzodo_ila>([&] { return new commission::Tfrm_zuzodo_ila(&main); });
+    };
     openers[33] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Aniversariantes"
         ui::openWindow<customers::Tfrm_niver>([&] { return new customers::Tfrm_niver(ctx, &main); });
+    };
+    openers[34] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Apontamentos"
+        ui::openWindow<commission::Tfrm_local_venda>([&] { return new commission::Tfrm_local_venda(ctx, &main); });
     };
     openers[39] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Alerta"
         ui::openWindow<vehicles::Tfrm_alerta_recibo>([&] { return new vehicles::Tfrm_alerta_recibo(ctx, &main); });

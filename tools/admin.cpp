@@ -1,4 +1,5 @@
 #include "tools/admin.h"
+#include "tools/demo_financing.h"
 #include "tools/demo_invoices.h"
 
 #include "tools/admin_files.h"
@@ -1441,6 +1442,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
         demoPayables(registry, store, r.cnpj);
         demoInvoices(registry, store, r.cnpj);
+        demoFinancingRows(store, registry);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

@@ -11,6 +11,11 @@
 #include "app/tfrm_usuarios.h"
 #include "commission/tfrm_busca_vendedor.h"
 #include "commission/tfrm_funcionario.h"
+#include "commission/tfrm_local_venda.h"
+#include "commission/tfrm_zuzodo_financiamento.h"
+#include "commission/tfrm_zuzodo_ila.h"
+#include "commission/tfrm_zuzodo_lancamentos.h"
+#include "commission/trel_zuzodo_proprio.h"
 #include "customers/tfrm_busca_cliente.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_cidade.h"
@@ -24,6 +29,11 @@
 #include "payables/tfrm_contas_pagar_det.h"
 #include "payables/tfrm_contas_pagar_pagamentos.h"
 #include "payables/tfrm_contas_pagar_pesquisa.h"
+#include "payables/tfrm_banco.h"
+#include "payables/tfrm_retorno.h"
+#include "ui/grid.h"
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
 #include "reports/report_preview.h"
 #include "settlement/tfrm_caixa.h"
 #include "settlement/tfrm_contas_receber_vendas.h"
@@ -492,6 +502,40 @@ int main(int argc, char *argv[])
         }
         zol::vehicles::Tfrm_baieiro possessors(ctx);
         failures += !save(possessors, out, QStringLiteral("Tfrm_baieiro"));
+    }
+    // the banks with the return rates of the first, the financing list of the last two months with the
+    // entry of its first row and the report, the ILA window and the sale places with a city's districts
+    {
+        zol::payables::Tfrm_banco banks(ctx);
+        failures += !save(banks, out, QStringLiteral("Tfrm_banco"));
+        banks.tabs()->setCurrentIndex(1);
+        banks.searchBox()->setText(QStringLiteral("BAN"));
+        failures += !save(banks, out, QStringLiteral("Tfrm_banco_pesquisa"));
+        banks.tabs()->setCurrentIndex(0);
+        zol::payables::Tfrm_retorno returns(ctx, banks.page().id);
+        failures += !save(returns, out, QStringLiteral("Tfrm_retorno"));
+
+        const QDate today = clock.today();
+        zol::commission::Tfrm_zuzodo_financiamento list(ctx);
+        list.show();
+        list.fromDate()->setDate(today.addMonths(-2));
+        list.toDate()->setDate(today);
+        list.search();
+        failures += !save(list, out, QStringLiteral("Tfrm_zuzodo_financiamento"), QSize(1280, 600));
+        if (list.grid()->rowCount() > 0) {
+            zol::commission::Tfrm_zuzodo_lancamentos entry(ctx, list.grid()->cell(0, 0).toLongLong(), list.grid()->cell(0, 19));
+            failures += !save(entry, out, QStringLiteral("Tfrm_zuzodo_lancamentos"));
+        }
+        const auto report = list.report();
+        zol::reports::ReportPreview reportPreview(*report);
+        failures += !save(reportPreview.dialog(), out, QStringLiteral("Trel_zuzodo_proprio"), QSize(1100, 800));
+        list.close();
+        zol::commission::Tfrm_zuzodo_ila ila;
+        failures += !save(ila, out, QStringLiteral("Tfrm_zuzodo_ila"));
+        zol::commission::Tfrm_local_venda places(ctx);
+        places.showCities();
+        places.showDistricts(0);
+        failures += !save(places, out, QStringLiteral("Tfrm_local_venda"), QSize(859, 520));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

@@ -277,3 +277,28 @@ CREATE TABLE IF NOT EXISTS ICMS_Inter (
   tii_base_calculo VARCHAR(10),
   UNIQUE KEY uk_icms_inter (tii_origem, tii_destino)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Financing returns, shared by all stores and kept up to date outside the
+-- program: each bank's tax rates by name, the return rate of each return
+-- index and the ILA rate of each month. Rates of Banco and Banco_Retorno are
+-- fractions (0.05 = 5 %); Alicota_Ila is in percent.
+CREATE TABLE IF NOT EXISTS Banco (
+  tbc_banco VARCHAR(20) NOT NULL PRIMARY KEY,
+  tbc_iss DECIMAL(9,6),
+  tbc_imposto_renda DECIMAL(9,6),
+  tbc_iptu_nf DECIMAL(9,6),
+  tbc_plus DECIMAL(9,6),
+  tbc_plus_desc DECIMAL(9,6)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS Banco_Retorno (
+  Indice_Retorno INT NOT NULL PRIMARY KEY,
+  Valor_Retorno DECIMAL(9,6)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS Banco_Ila (
+  Ano_Ila INT NOT NULL,
+  Mes_Ila INT NOT NULL,
+  Alicota_Ila DECIMAL(9,4),
+  PRIMARY KEY (Ano_Ila, Mes_Ila)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -7,6 +7,8 @@
 // input mask (the mask fixes it). Read-only boxes are left alone.
 
 #include "app/tfrm_usuarios.h"
+#include "commission/tfrm_zuzodo_financiamento.h"
+#include "commission/tfrm_zuzodo_lancamentos.h"
 #include "customers/tfrm_busca_cliente.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_cidade.h"
@@ -14,6 +16,8 @@
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
+#include "payables/tfrm_banco.h"
+#include "payables/tfrm_retorno.h"
 #include "data/schema_columns.h"
 #include "data/schema_upgrade.h"
 #include "tests/app/app_fixture.h"
@@ -130,6 +134,10 @@ TEST_F(ColumnLimits, EveryBoxOfTheWindowsTakesWhatItsColumnHolds)
         {"Tfrm_nfe_email", [&] { return new fiscal::Tfrm_nfe_email(f.ctx); }},
         {"Tfrm_visualiza_danfe", [&] { return new fiscal::Tfrm_visualiza_danfe(f.ctx); }},
         {"Tfrm_filtros_estoque", [&] { return new vehicles::Tfrm_filtros_estoque(f.ctx); }},
+        {"Tfrm_banco", [&] { return new payables::Tfrm_banco(f.ctx); }},
+        {"Tfrm_retorno", [&] { return new payables::Tfrm_retorno(f.ctx, QStringLiteral("001")); }},
+        {"Tfrm_zuzodo_financiamento", [&] { return new commission::Tfrm_zuzodo_financiamento(f.ctx); }},
+        {"Tfrm_zuzodo_lancamentos", [&] { return new commission::Tfrm_zuzodo_lancamentos(f.ctx, 1, {}); }},
     };
     for (const auto &[name, make] : windows) {
         SCOPED_TRACE(name);

@@ -235,7 +235,8 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
               0);
 
     // the sold vehicle's receipts and two purchases' payments, each ficha's balance what they leave
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_RECEBIMENTO")), 9 + 9);   // + the receipts to follow up
+    // + the receipts to follow up + two financings of other sales
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_RECEBIMENTO")), 9 + 9 + 2);
     EXPECT_EQ(count(store, QStringLiteral("select count(distinct TFR_STATUS) as N from FORMA_RECEBIMENTO")), 3);
     // (and the two payments of the demo deal's own purchase)
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_PAGTO")), 6);
@@ -246,7 +247,19 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
                                           "where TFP_N_FICHA = f.TFA_ID)) <> TFA_SALDO_COMPRA")),
               0);
 
+    // the financing banks with six return codes each, and the demo sale's return worked out
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BANCO b where (select count(*) from RETORNO_BANCO where "
+                                          "TRB_COD_BANCO = b.TBC_ID) = 6")),
+              3);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL where TFA_VLR_R_LIQUIDO > 0 and "
+                                          "TFA_VLR_ALIC_ZUZODO > 0")),
+              1);
+    EXPECT_GE(count(store, QStringLiteral("select count(distinct TCL_CIDADE) as N from CLIENTE c join FICHA_AUTOMOVEL f on "
+                                          "f.TFA_CPF_CHPJ_COMPRADOR = c.TCL_CPF_CNPJ")),
+              3);
+
     Database reg(cfg->registry());
+    EXPECT_EQ(count(reg, QStringLiteral("select count(*) as N from Banco_Ila")), 13);
     // the vehicle register's reference rows and one vehicle on the web catalogue with its pictures
     EXPECT_GT(count(reg, QStringLiteral("select count(*) as N from fp_ano a join fp_modelo m on m.codigo_modelo = a.codigo_modelo "
                                         "join fp_marca b on b.codigo_marca = m.codigo_marca")), 0);
