@@ -360,6 +360,8 @@ QList<Violation> checkEvent(xmlNode *infEvento)
     const QString type = dom::text(infEvento, "tpEvento");
     // cancellation and correction letter are the issuer's events
     if (type != QLatin1String("110111") && type != QLatin1String("110110")) return f.list;
+    // the authoriser's reply (retEvento) has an infEvento of its own, without author
+    if (!dom::child(infEvento, "CNPJ") && !dom::child(infEvento, "CPF")) return f.list;
     const QString key = dom::text(infEvento, "chNFe");
     const QString author = dom::child(infEvento, "CNPJ") ? dom::text(infEvento, "CNPJ") : dom::text(infEvento, "CPF");
     const QString issuer = key.mid(6, 14);

@@ -132,7 +132,7 @@ void checkKeys(xmlNode *root, QStringList &problems)
 
 // The business rules of every note and event in the document. A note is
 // judged as at its authorisation (the protocol's dhRecbto) when it has one,
-// else as if sent now; the signer is the holder of its signature.
+// else as if sent now; the signer is the holder of its valid signature.
 void checkRules(xmlNode *root, const QList<security::SignatureCheck> &signatures, QList<rules::Violation> &out)
 {
     QList<xmlNode *> notes, events;
@@ -149,11 +149,23 @@ void checkRules(xmlNode *root, const QList<security::SignatureCheck> &signatures
         for (xmlNode *prot : protocols)
             if (text(child(prot, "chNFe")) == id.mid(3))
                 context.received = QDateTime::fromString(text(child(prot, "dhRecbto")), Qt::ISODate);
+        // a signature that does not hold says nothing of who signed this content
         for (const auto &sig : signatures)
-            if (sig.element == QLatin1String("infNFe") && sig.reference == QLatin1Char('#') + id) context.signer = sig.signer;
+            if (sig.valid && sig.element == QLatin1String("infNFe") && sig.reference == QLatin1Char('#') + id)
+                context.signer = sig.signer;
         out << rules::checkInvoice(infNFe, context);
     }
-    for (xmlNode *infEvento : events) out << rules::checkEvent(infEvento);
+    // an event the file shows registered (the authoriser's retEvento) was
+    // judged by the authoriser: its registration is the answer
+    QStringList registered;
+    for (xmlNode *e : events) {
+        const QString status = text(child(e, "cStat"));
+        if (status == QLatin1String("135") || status == QLatin1String("136") || status == QLatin1String("155"))
+            registered << text(child(e, "chNFe")) + text(child(e, "tpEvento"));
+    }
+    for (xmlNode *infEvento : events)
+        if (!registered.contains(text(child(infEvento, "chNFe")) + text(child(infEvento, "tpEvento"))))
+            out << rules::checkEvent(infEvento);
 }
 
 } // namespace

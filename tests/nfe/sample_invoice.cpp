@@ -36,6 +36,13 @@ QString buildInvoiceXml(NFe_Util_2G::util &nfe, const SampleInvoice &n, QString 
     if (margin.isNegative()) margin = Money();
     const Money pis = margin.multipliedBy(n.pisRate.toDouble() / 100);
     const Money cofins = margin.multipliedBy(n.cofinsRate.toDouble() / 100);
+    // situations 04-09 carry no value, so none goes into the totals either
+    const auto valued = [&](const QString &situation) {
+        const int code = (margin.isZero() ? QStringLiteral("99") : situation).toInt();
+        return code < 4 || code > 9;
+    };
+    const Money pisTotal = valued(n.pisSituation) ? pis : Money();
+    const Money cofinsTotal = valued(n.cofinsSituation) ? cofins : Money();
 
     // identification
     const int idDest = n.recipientState == QLatin1String("SP") ? 1 : 2;
@@ -78,7 +85,7 @@ QString buildInvoiceXml(NFe_Util_2G::util &nfe, const SampleInvoice &n, QString 
     parts.vOutro = n.otherCosts;
     const Money invoiceTotal = NFe_Util_2G::invoiceTotal(parts);
     const QString totals = nfe.totalICMS400(
-        base, icms, zero, zero, n.value, n.freight, n.insurance, zero, zero, zero, pis, cofins, n.otherCosts,
+        base, icms, zero, zero, n.value, n.freight, n.insurance, zero, zero, zero, pisTotal, cofinsTotal, n.otherCosts,
         invoiceTotal, zero, zero, amounts.destination, amounts.origin, amounts.fcp, QStringLiteral("0"),
         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
 
