@@ -8,6 +8,8 @@
 #include "common/formatting.h"
 #include "reports/barcode.h"
 
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 namespace NFe_Util_2G {
@@ -31,6 +33,31 @@ Text &txt(Band &band, const QRectF &r, T &&text)
     return band.addText(r, std::forward<T>(text)).setFamily(kFamily);
 }
 
+// The largest size from `points` down to `minPoints` at which the text,
+// wrapped at word boundaries, fits a box of the DANFE: a long name or street
+// gets smaller rather than losing its end. Measured at 300 dpi with a little
+// room kept, as the page may be drawn at another resolution.
+double fittingSize(const QString &text, bool bold, double points, double minPoints, double widthMm, double heightMm)
+{
+    if (text.isEmpty()) return points;
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(11811);
+        return image;
+    }();
+    constexpr double kPxPerMm = 300 / 25.4, kRoom = 0.96;
+    for (double pt = points; pt > minPoints; pt -= 0.25) {
+        QFont font(kFamily);
+        font.setPointSizeF(pt);
+        font.setBold(bold);
+        const QFontMetricsF metrics(QFont(font, &device), &device);
+        const QRectF need = metrics.boundingRect(QRectF(0, 0, widthMm * kPxPerMm * kRoom, 1e6), Qt::TextWordWrap, text);
+        if (need.height() <= heightMm * kPxPerMm * kRoom && need.width() <= widthMm * kPxPerMm * kRoom) return pt;
+    }
+    return minPoints;
+}
+
 // A box with its caption in small letters at the top and its value below.
 Text &field(Band &band, const QRectF &r, const QString &caption, const QString &value,
             Qt::Alignment align = Qt::AlignLeft, double points = kValuePt)
@@ -38,10 +65,10 @@ Text &field(Band &band, const QRectF &r, const QString &caption, const QString &
     band.addBox(r, 0.2);
     txt(band, {r.x() + 0.8, r.y() + 0.2, r.width() - 1.6, 2.6}, caption).setSize(kLabelPt);
     // a long value gets smaller, then takes a second line: never cut
-    return txt(band, {r.x() + 0.8, r.y() + 2.7, r.width() - 1.6, r.height() - 2.8}, value)
-        .setSize(points)
+    const QRectF box(r.x() + 0.8, r.y() + 2.7, r.width() - 1.6, r.height() - 2.8);
+    return txt(band, box, value)
+        .setSize(fittingSize(value, false, points, std::min(points, kMinValuePt), box.width(), box.height()))
         .setWordWrap()
-        .setShrinkToFit(std::min(points, kMinValuePt))
         .setAlignment(align | Qt::AlignVCenter);
 }
 
@@ -172,15 +199,14 @@ void Trel_danfe::build()
             y = 4;
         }
         txt(head, {2, y, 76, 8}, d.emitenteNome)
-            .setSize(9)
+            .setSize(fittingSize(d.emitenteNome, true, 9, 6, 76, 8))
             .setBold()
             .setWordWrap()
-            .setShrinkToFit(6)
             .setAlignment(Qt::AlignHCenter);
-        txt(head, {2, y + 8.5, 76, 35 - y - 8.5}, d.emitenteLinhas.join(u'\n'))
-            .setSize(7)
+        const QString lines = d.emitenteLinhas.join(u'\n');
+        txt(head, {2, y + 8.5, 76, 35 - y - 8.5}, lines)
+            .setSize(fittingSize(lines, false, 7, 5, 76, 35 - y - 8.5))
             .setWordWrap()
-            .setShrinkToFit(5)
             .setAlignment(Qt::AlignHCenter);
     }
     head.addBox({80, 0, 35, 36}, 0.2);

@@ -64,24 +64,6 @@ Text &Text::setWordWrap(bool on) { wordWrap_ = on; return *this; }
 Text &Text::setClip(bool on) { clip_ = on; return *this; }
 Text &Text::setGrow(bool on) { grow_ = on; return *this; }
 Text &Text::setColor(const QColor &color) { color_ = color; return *this; }
-Text &Text::setShrinkToFit(double minPoints) { shrinkMin_ = minPoints; return *this; }
-
-QFont Text::fittingFont(const Canvas &canvas, const QString &text, const QRectF &areaPx) const
-{
-    QFont wanted = font_;
-    double points = font_.pointSizeF();
-    while (true) {
-        const QFont font = canvas.deviceFont(wanted);
-        if (shrinkMin_ <= 0 || points <= shrinkMin_) return font;
-        const QFontMetricsF metrics(font, canvas.device());
-        const QStringList all = lines(canvas, font, text, areaPx.width());
-        bool fits = all.size() * metrics.lineSpacing() <= areaPx.height() + 0.01 * metrics.lineSpacing();
-        for (const QString &line : all) fits = fits && metrics.horizontalAdvance(line) <= areaPx.width();
-        if (fits) return font;
-        points = std::max(shrinkMin_, points - 0.25);
-        wanted.setPointSizeF(points);
-    }
-}
 
 QStringList Text::lines(const Canvas &canvas, const QFont &deviceFont, const QString &text, double widthPx) const
 {
@@ -140,9 +122,9 @@ void Text::paint(Canvas &canvas, const PrintContext &ctx, const QRectF &rectMm) 
 {
     const QString text = text_(ctx);
     if (text.isEmpty()) return;
-    const QRectF area = canvas.toPx(rectMm);
-    const QFont font = fittingFont(canvas, text, area);
+    const QFont font = canvas.deviceFont(font_);
     const QFontMetricsF metrics(font, canvas.device());
+    const QRectF area = canvas.toPx(rectMm);
     QStringList all = lines(canvas, font, text, area.width());
 
     const double spacing = metrics.lineSpacing();

@@ -96,10 +96,6 @@ public:
     Text &setClip(bool on = true);
     Text &setGrow(bool on = true);
     Text &setColor(const QColor &color);
-    // Makes the font smaller, down to minPoints, until the whole text fits
-    // its rectangle (with word wrap, in as many lines as fit): nothing is
-    // cut while a size at or above minPoints holds it.
-    Text &setShrinkToFit(double minPoints);
 
     const QFont &font() const { return font_; }
     QString textFor(const PrintContext &ctx) const { return text_(ctx); }
@@ -109,8 +105,6 @@ public:
 
 private:
     QStringList lines(const Canvas &canvas, const QFont &deviceFont, const QString &text, double widthPx) const;
-    // The font the text is drawn with: font_, or a smaller one that fits.
-    QFont fittingFont(const Canvas &canvas, const QString &text, const QRectF &areaPx) const;
 
     TextFn text_;
     QFont font_;
@@ -119,7 +113,6 @@ private:
     bool clip_ = true;
     bool grow_ = false;
     QColor color_ = Qt::black;
-    double shrinkMin_ = 0;
 };
 
 // A straight line between two points of the band.
