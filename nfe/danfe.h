@@ -66,6 +66,11 @@ struct DanfeData {
     QString naturezaOperacao;
     QString protocolo;              // "number - dd/mm/yyyy hh:mm:ss"; empty when not authorised
     bool homologacao = false;       // issued in the homologation environment: no fiscal value
+    // the document's status, printed across the DANFE: "DENEGADA" (use
+    // denied: 110, 205, 301, 302, 303), "CANCELADA", or empty for an
+    // authorised note; a production note without protocol (nor DPEC)
+    // prints "SEM VALOR FISCAL"
+    QString situacao;
 
     // recipient
     QString destNome;
@@ -90,6 +95,8 @@ struct DanfeData {
     // tax totals
     zol::Money baseIcms, valorIcms, baseIcmsST, valorIcmsST, valorProdutos;
     zol::Money valorFrete, valorSeguro, desconto, outrasDespesas, valorIpi, valorNota;
+    // approximate taxes (vTotTrib) and the destination-state share
+    zol::Money valorTributos, icmsUfDestino, icmsUfRemetente, fcpUfDestino;
 
     // transport
     QString modalidadeFrete;        // "9 - Sem Frete"
@@ -163,6 +170,13 @@ std::optional<DanfeData> danfeFromXml(const QByteArray &xml, QString *error = nu
 // TEP_CEP, TEP_IE), as SessionContext::companyRecord does. A column the row
 // lacks throws ReportError: a misspelt column must not print as a blank box.
 DanfeData danfeFromInvoice(const QVariantMap &invoiceRow, const QMap<QString, QString> &company);
+
+// The status mark of an NF-e document (DanfeData::situacao): "DENEGADA"
+// from a denial protocol, "CANCELADA" from a cancellation protocol or a
+// registered cancellation event in the same text, else empty.
+QString danfeSituacao(const QByteArray &xml);
+// The same from an authoriser's status (cStat) alone.
+QString danfeSituacao(int cStat);
 
 // Shapes of the DANFE.
 QString danfeNumero(const QString &number);        // "45" -> "000.000.045"

@@ -71,6 +71,11 @@ public:
         return *it;
     }
     QString text(const char *column) const { return value(column).toString().trimmed(); }
+    // A column the invoice window may not have read: empty when absent.
+    QString textIfAny(const char *column) const
+    {
+        return values_.value(QLatin1String(column)).toString().trimmed();
+    }
     zol::Money money(const char *column) const
     {
         const QVariant v = value(column);
@@ -125,6 +130,10 @@ DanfeData danfeFromInvoice(const QVariantMap &invoiceRow, const QMap<QString, QS
     d.naturezaOperacao = row.text("TNO_NATUREZA_OP");
     d.protocolo = danfeProtocolo(row.text("TNF_PROTOCOLO"), row.text("TNF_DADOS_PROTOCOLO"));
     d.homologacao = row.text("TNF_AMBIENTE") == QLatin1String("2");
+    // cancelled, or denied as the stored processed XML says
+    d.situacao = row.textIfAny("TNF_CANCELADA").toUpper() == QLatin1String("S")
+        ? QStringLiteral("CANCELADA")
+        : danfeSituacao(row.textIfAny("TNF_XML_ASSINADO").toUtf8());
 
     d.destNome = row.text("TNF_NOME_RSOCIAL");
     d.destDocumento = row.text("TNF_CPF_CNPJ");

@@ -8,6 +8,8 @@
 #include "common/formatting.h"
 #include "reports/barcode.h"
 
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 namespace NFe_Util_2G {
@@ -19,23 +21,60 @@ namespace {
 constexpr double kWidth = 200;      // between the 5 mm margins
 constexpr double kRow = 7;          // a row of boxes
 constexpr double kCaption = 3.5;    // a section title
-constexpr double kLabelPt = 5;
+constexpr double kLabelPt = 6;      // the DANFE manual's smallest caption
 constexpr double kValuePt = 7.5;
+constexpr double kMinValuePt = 5;   // long values shrink down to this, then wrap
+// a Times-metric face (Debian's fonts-liberation), as the DANFE manual asks
+const QString kFamily = QStringLiteral("Liberation Serif");
+
+template <typename T>
+Text &txt(Band &band, const QRectF &r, T &&text)
+{
+    return band.addText(r, std::forward<T>(text)).setFamily(kFamily);
+}
+
+// The largest size from `points` down to `minPoints` at which the text,
+// wrapped at word boundaries, fits a box of the DANFE: a long name or street
+// gets smaller rather than losing its end. Measured at 300 dpi with a little
+// room kept, as the page may be drawn at another resolution.
+double fittingSize(const QString &text, bool bold, double points, double minPoints, double widthMm, double heightMm)
+{
+    if (text.isEmpty()) return points;
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(11811);
+        return image;
+    }();
+    constexpr double kPxPerMm = 300 / 25.4, kRoom = 0.96;
+    for (double pt = points; pt > minPoints; pt -= 0.25) {
+        QFont font(kFamily);
+        font.setPointSizeF(pt);
+        font.setBold(bold);
+        const QFontMetricsF metrics(QFont(font, &device), &device);
+        const QRectF need = metrics.boundingRect(QRectF(0, 0, widthMm * kPxPerMm * kRoom, 1e6), Qt::TextWordWrap, text);
+        if (need.height() <= heightMm * kPxPerMm * kRoom && need.width() <= widthMm * kPxPerMm * kRoom) return pt;
+    }
+    return minPoints;
+}
 
 // A box with its caption in small letters at the top and its value below.
 Text &field(Band &band, const QRectF &r, const QString &caption, const QString &value,
             Qt::Alignment align = Qt::AlignLeft, double points = kValuePt)
 {
     band.addBox(r, 0.2);
-    band.addText({r.x() + 0.8, r.y() + 0.3, r.width() - 1.6, 2.3}, caption).setSize(kLabelPt);
-    return band.addText({r.x() + 0.8, r.y() + 2.5, r.width() - 1.6, r.height() - 2.6}, value)
-        .setSize(points)
+    txt(band, {r.x() + 0.8, r.y() + 0.2, r.width() - 1.6, 2.6}, caption).setSize(kLabelPt);
+    // a long value gets smaller, then takes a second line: never cut
+    const QRectF box(r.x() + 0.8, r.y() + 2.7, r.width() - 1.6, r.height() - 2.8);
+    return txt(band, box, value)
+        .setSize(fittingSize(value, false, points, std::min(points, kMinValuePt), box.width(), box.height()))
+        .setWordWrap()
         .setAlignment(align | Qt::AlignVCenter);
 }
 
 void sectionTitle(Band &band, double y, const QString &title)
 {
-    band.addText({0, y + 0.6, kWidth, kCaption - 0.6}, title).setSize(6).setBold();
+    txt(band, {0, y + 0.6, kWidth, kCaption - 0.6}, title).setSize(6).setBold();
 }
 
 QString date(const QDate &d)
@@ -84,7 +123,7 @@ struct Column {
     Qt::Alignment align;
 };
 constexpr Column kColumns[] = {
-    {"CODIGO", 17, Qt::AlignLeft},       {"DESCRIÇÃO DO PRODUTO - SERVIÇO", 50, Qt::AlignLeft},
+    {"CÓDIGO", 17, Qt::AlignLeft},       {"DESCRIÇÃO DO PRODUTO - SERVIÇO", 50, Qt::AlignLeft},
     {"NCM-SH", 14, Qt::AlignHCenter},    {"CST", 7, Qt::AlignHCenter},
     {"CFOP", 8, Qt::AlignHCenter},       {"UNID.", 8, Qt::AlignHCenter},
     {"QTD.", 12, Qt::AlignRight},        {"VLR. UNIT.", 14, Qt::AlignRight},
@@ -124,16 +163,16 @@ void Trel_danfe::build()
     // ---- receipt stub -------------------------------------------------------
     const auto stub = [&](Band &band, double y) {
         band.addBox({0, y, 160, 8}, 0.2);
-        band.addText({0.8, y + 0.5, 158.4, 7}, QStringLiteral("RECEBEMOS DE ") + d.recebemosDe +
+        txt(band, {0.8, y + 0.5, 158.4, 7}, QStringLiteral("RECEBEMOS DE ") + d.recebemosDe +
                                                    QStringLiteral(" OS PRODUTOS/SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADA AO LADO"))
             .setSize(6.5)
             .setWordWrap();
         field(band, {0, y + 8, 40, 9}, QStringLiteral("DATA DE RECEBIMENTO"), {});
-        field(band, {40, y + 8, 120, 9}, QStringLiteral("INDENTIFICAÇÂO E ASSINATURA DO RECEBEDOR"), {});
+        field(band, {40, y + 8, 120, 9}, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), {});
         band.addBox({160, y, 40, 17}, 0.2);
-        band.addText({160, y + 0.8, 40, 5}, QStringLiteral("NF-e")).setSize(11).setBold().setAlignment(Qt::AlignHCenter);
-        band.addText({160, y + 6.5, 40, 4.5}, numero).setSize(9).setBold().setAlignment(Qt::AlignHCenter);
-        band.addText({160, y + 11.5, 40, 4.5}, QStringLiteral("SÉRIE: ") + serie).setSize(9).setBold().setAlignment(Qt::AlignHCenter);
+        txt(band, {160, y + 0.8, 40, 5}, QStringLiteral("NF-e")).setSize(11).setBold().setAlignment(Qt::AlignHCenter);
+        txt(band, {160, y + 6.2, 40, 5}, numero).setSize(10).setBold().setAlignment(Qt::AlignHCenter);
+        txt(band, {160, y + 11.4, 40, 5}, QStringLiteral("SÉRIE: ") + serie).setSize(10).setBold().setAlignment(Qt::AlignHCenter);
     };
     if (o.canhotoNoTopo) {
         Band &top = addBand(BandKind::PageHeader, 20);
@@ -156,27 +195,33 @@ void Trel_danfe::build()
             head.addImage({2, 1.5, 76, 12}, o.logo);
             y = 14;
         } else {
-            head.addText({0.8, 0.3, 78, 2.3}, QStringLiteral("IDENTIFICAÇÃO DO EMITENTE")).setSize(kLabelPt);
+            txt(head, {0.8, 0.3, 78, 2.3}, QStringLiteral("IDENTIFICAÇÃO DO EMITENTE")).setSize(kLabelPt);
             y = 4;
         }
-        head.addText({2, y, 76, 8}, d.emitenteNome).setSize(9).setBold().setWordWrap().setAlignment(Qt::AlignHCenter);
-        head.addText({2, y + 8.5, 76, 35 - y - 8.5}, d.emitenteLinhas.join(u'\n'))
-            .setSize(7)
+        txt(head, {2, y, 76, 8}, d.emitenteNome)
+            .setSize(fittingSize(d.emitenteNome, true, 9, 6, 76, 8))
+            .setBold()
+            .setWordWrap()
+            .setAlignment(Qt::AlignHCenter);
+        const QString lines = d.emitenteLinhas.join(u'\n');
+        txt(head, {2, y + 8.5, 76, 35 - y - 8.5}, lines)
+            .setSize(fittingSize(lines, false, 7, 5, 76, 35 - y - 8.5))
+            .setWordWrap()
             .setAlignment(Qt::AlignHCenter);
     }
     head.addBox({80, 0, 35, 36}, 0.2);
-    head.addText({80, 1, 35, 5.5}, QStringLiteral("DANFE")).setSize(12).setBold().setAlignment(Qt::AlignHCenter);
-    head.addText({81.5, 6.5, 32, 6}, QStringLiteral("Documento Auxiliar de Nota Fiscal Eletrônica"))
+    txt(head, {80, 1, 35, 5.5}, QStringLiteral("DANFE")).setSize(12).setBold().setAlignment(Qt::AlignHCenter);
+    txt(head, {81.5, 6.5, 32, 6}, QStringLiteral("Documento Auxiliar de Nota Fiscal Eletrônica"))
         .setSize(6)
         .setWordWrap()
         .setAlignment(Qt::AlignHCenter);
-    head.addText({83, 13.5, 20, 3}, QStringLiteral("0 - Entrada")).setSize(6.5);
-    head.addText({83, 16.5, 20, 3}, QStringLiteral("1 - Saida")).setSize(6.5);
+    txt(head, {83, 13.5, 20, 3}, QStringLiteral("0 - Entrada")).setSize(6.5);
+    txt(head, {83, 16.5, 20, 3}, QStringLiteral("1 - Saída")).setSize(6.5);
     head.addBox({104, 14, 6, 5.5}, 0.2);
-    head.addText({104, 14, 6, 5.5}, d.tipo).setSize(10).setBold().setAlignment(Qt::AlignCenter);
-    head.addText({80, 21, 35, 4}, numero).setSize(8).setBold().setAlignment(Qt::AlignHCenter);
-    head.addText({80, 25, 35, 4}, QStringLiteral("SERIE: ") + serie).setSize(8).setBold().setAlignment(Qt::AlignHCenter);
-    head.addText({80, 30, 35, 4}, [](const PrintContext &ctx) {
+    txt(head, {104, 14, 6, 5.5}, d.tipo).setSize(10).setBold().setAlignment(Qt::AlignCenter);
+    txt(head, {80, 20.5, 35, 4.6}, numero).setSize(10).setBold().setAlignment(Qt::AlignHCenter);
+    txt(head, {80, 25, 35, 4.6}, QStringLiteral("SÉRIE: ") + serie).setSize(10).setBold().setAlignment(Qt::AlignHCenter);
+    txt(head, {80, 30, 35, 4}, [](const PrintContext &ctx) {
         return QStringLiteral("Página %1/%2").arg(ctx.pageNumber()).arg(std::max(ctx.pageCount(), ctx.pageNumber()));
     }).setSize(7).setAlignment(Qt::AlignHCenter);
 
@@ -194,18 +239,18 @@ void Trel_danfe::build()
     field(head, {115, 20, 85, 7}, QStringLiteral("CHAVE DE ACESSO"), danfeChave(d.chave), Qt::AlignHCenter, 6.5)
         .setBold();
     head.addBox({115, 27, 85, 9}, 0.2);
-    head.addText({116, 27.5, 83, 8}, QString::fromUtf8(kDanfeConsultaPortal))
+    txt(head, {116, 27.5, 83, 8}, QString::fromUtf8(kDanfeConsultaPortal))
         .setSize(6.5)
         .setWordWrap()
         .setAlignment(Qt::AlignCenter);
 
-    field(head, {0, 36, 115, kRow}, QStringLiteral("NATUREZA DA OPERAÇÂO"), d.naturezaOperacao);
+    field(head, {0, 36, 115, kRow}, QStringLiteral("NATUREZA DA OPERAÇÃO"), d.naturezaOperacao);
     if (o.dpec.trimmed().isEmpty())
-        field(head, {115, 36, 85, kRow}, QStringLiteral("PROTOCOLO DE AUTENTICAÇÃO DE USO"), d.protocolo, Qt::AlignHCenter);
+        field(head, {115, 36, 85, kRow}, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), d.protocolo, Qt::AlignHCenter);
     else
         field(head, {115, 36, 85, kRow}, QStringLiteral("NÚMERO E DATA DE REGISTRO DA DPEC"), o.dpec.trimmed(), Qt::AlignHCenter);
-    field(head, {0, 43, 66, kRow}, QStringLiteral("INSCRIÇÂO ESTADUAL"), d.emitenteIE);
-    field(head, {66, 43, 67, kRow}, QStringLiteral("INSC.SUBST.TRIBUTARIO"), d.emitenteIEST);
+    field(head, {0, 43, 66, kRow}, QStringLiteral("INSCRIÇÃO ESTADUAL"), d.emitenteIE);
+    field(head, {66, 43, 67, kRow}, QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT."), d.emitenteIEST);
     field(head, {133, 43, 67, kRow}, QStringLiteral("CNPJ"), danfeDocumento(d.emitenteCnpj));
 
     if (d.homologacao) {
@@ -214,6 +259,21 @@ void Trel_danfe::build()
             .setSize(10)
             .setBold()
             .setAlignment(Qt::AlignHCenter);
+    }
+
+    // ---- the document's status: never a normal-looking DANFE of a note that is not one
+    QString mark = d.situacao, why;
+    if (mark == QLatin1String("DENEGADA")) why = QStringLiteral("USO DENEGADO PELA SEFAZ - NÃO AUTORIZA A CIRCULAÇÃO");
+    else if (mark == QLatin1String("CANCELADA")) why = QStringLiteral("NF-e CANCELADA - NÃO AUTORIZA A CIRCULAÇÃO");
+    else if (!d.homologacao && d.protocolo.trimmed().isEmpty() && o.dpec.trimmed().isEmpty()) {
+        mark = QStringLiteral("SEM VALOR FISCAL");
+        why = QStringLiteral("NF-e SEM PROTOCOLO DE AUTORIZAÇÃO DE USO");
+    }
+    if (!mark.isEmpty()) {
+        Band &status = addBand(BandKind::PageHeader, 12);
+        status.addBox({0, 0.5, kWidth, 11}, 0.4);
+        txt(status, {0, 0.8, kWidth, 7}, mark).setSize(18).setBold().setAlignment(Qt::AlignHCenter);
+        txt(status, {0, 7.6, kWidth, 3.6}, why).setSize(8).setBold().setAlignment(Qt::AlignHCenter);
     }
 
     // ---- recipient (page 1) -----------------------------------------------------
@@ -247,25 +307,30 @@ void Trel_danfe::build()
         Band &invoice = addBand(BandKind::Title, kCaption + 6.5);
         sectionTitle(invoice, 0, QStringLiteral("FATURA"));
         invoice.addBox({0, kCaption, kWidth, 6}, 0.2).setStretchWithBand();
-        invoice.addText({1, kCaption + 1, kWidth - 2, 4.5}, lines.join(u'\n')).setSize(7).setWordWrap().setGrow();
+        txt(invoice, {1, kCaption + 1, kWidth - 2, 4.5}, lines.join(u'\n')).setSize(7).setWordWrap().setGrow();
     }
 
     // ---- taxes ----------------------------------------------------------------------
     Band &taxes = addBand(BandKind::Title, kCaption + 2 * kRow + 0.5);
     sectionTitle(taxes, 0, QStringLiteral("CÁLCULO DO IMPOSTO"));
+    // the manual's boxes, the destination-state share and the approximate taxes included
     const std::pair<const char *, zol::Money> first[] = {
-        {"BASE DE CÁLCULO DO ICMS", d.baseIcms}, {"VALOR DO ICMS", d.valorIcms},
-        {"BASE DE CÁLCULO DO ICMS ST", d.baseIcmsST}, {"VALOR DO ICMS ST", d.valorIcmsST},
-        {"VALOR TOTAL DOS PRODUTOS", d.valorProdutos}};
-    for (int i = 0; i < 5; ++i)
-        field(taxes, {i * 40.0, kCaption, 40, kRow}, QString::fromUtf8(first[i].first), danfeValor(first[i].second), Qt::AlignRight);
+        {"BASE DE CÁLC. DO ICMS", d.baseIcms},    {"VALOR DO ICMS", d.valorIcms},
+        {"BASE DE CÁLC. ICMS S.T.", d.baseIcmsST}, {"VALOR DO ICMS SUBST.", d.valorIcmsST},
+        {"V. ICMS UF REMET.", d.icmsUfRemetente}, {"V. FCP UF DEST.", d.fcpUfDestino},
+        {"V. TOTAL PRODUTOS", d.valorProdutos}};
+    for (std::size_t i = 0; i < std::size(first); ++i)
+        field(taxes, {i * kWidth / std::size(first), kCaption, kWidth / std::size(first), kRow},
+              QString::fromUtf8(first[i].first), danfeValor(first[i].second), Qt::AlignRight);
     const std::pair<const char *, zol::Money> second[] = {
-        {"VALOR DO FRETE", d.valorFrete}, {"VALOR DO SEGURO", d.valorSeguro}, {"DESCONTO", d.desconto},
-        {"OUTRAS DESPESAS ACESSÓRIAS", d.outrasDespesas}, {"VALOR DO IPI", d.valorIpi}, {"VALOR TOTAL DA NOTA", d.valorNota}};
-    for (int i = 0; i < 6; ++i)
-        field(taxes, {i * kWidth / 6, kCaption + kRow, kWidth / 6, kRow}, QString::fromUtf8(second[i].first),
-              danfeValor(second[i].second), Qt::AlignRight)
-            .setBold(i == 5);
+        {"VALOR DO FRETE", d.valorFrete},    {"VALOR DO SEGURO", d.valorSeguro},
+        {"DESCONTO", d.desconto},            {"OUTRAS DESPESAS", d.outrasDespesas},
+        {"VALOR TOTAL DO IPI", d.valorIpi},  {"V. ICMS UF DEST.", d.icmsUfDestino},
+        {"V. TOT. TRIBUTOS", d.valorTributos}, {"V. TOTAL DA NOTA", d.valorNota}};
+    for (std::size_t i = 0; i < std::size(second); ++i)
+        field(taxes, {i * kWidth / std::size(second), kCaption + kRow, kWidth / std::size(second), kRow},
+              QString::fromUtf8(second[i].first), danfeValor(second[i].second), Qt::AlignRight)
+            .setBold(i + 1 == std::size(second));
 
     // ---- transport --------------------------------------------------------------------
     Band &transport = addBand(BandKind::Title, kCaption + 3 * kRow + 0.5);
@@ -297,7 +362,7 @@ void Trel_danfe::build()
     double x = 0;
     for (const Column &c : kColumns) {
         if (x > 0) titles.addLine({x, kCaption}, {x, kCaption + 6}, 0.2);
-        titles.addText({x + 0.3, kCaption + 0.3, c.width - 0.6, 5.4}, QString::fromUtf8(c.title))
+        txt(titles, {x + 0.3, kCaption + 0.3, c.width - 0.6, 5.4}, QString::fromUtf8(c.title))
             .setSize(kLabelPt)
             .setWordWrap()
             .setAlignment(Qt::AlignCenter);
@@ -330,7 +395,7 @@ void Trel_danfe::build()
     x = 0;
     for (std::size_t c = 0; c < std::size(kColumns); ++c) {
         item.addLine({x, 0}, {x, 4.5}, 0.2).setStretchWithBand();
-        item.addText({x + 0.6, 0.6, kColumns[c].width - 1.2, 3.6},
+        txt(item, {x + 0.6, 0.6, kColumns[c].width - 1.2, 3.6},
                      [itemAt, get = values[c]](const PrintContext &ctx) { return get(itemAt(ctx)); })
             .setSize(6)
             .setWordWrap()
@@ -358,10 +423,10 @@ void Trel_danfe::build()
     const double top = 1 + kCaption;
     extra.addBox({0, top, 130, 30}, 0.2).setStretchWithBand();
     extra.addBox({130, top, 70, 30}, 0.2).setStretchWithBand();
-    extra.addText({0.8, top + 0.3, 128, 2.3}, QStringLiteral("INFORMAÇÕES COMPLEMENTARES")).setSize(kLabelPt);
-    extra.addText({130.8, top + 0.3, 68, 2.3}, QStringLiteral("RESERVADO AO FISCO")).setSize(kLabelPt);
-    extra.addText({0.8, top + 3, 128.4, 26}, d.informacoesComplementares).setSize(6.5).setWordWrap().setGrow();
-    extra.addText({130.8, top + 3, 68.4, 26}, d.reservadoFisco).setSize(6.5).setWordWrap().setGrow();
+    txt(extra, {0.8, top + 0.3, 128, 2.3}, QStringLiteral("INFORMAÇÕES COMPLEMENTARES")).setSize(kLabelPt);
+    txt(extra, {130.8, top + 0.3, 68, 2.3}, QStringLiteral("RESERVADO AO FISCO")).setSize(kLabelPt);
+    txt(extra, {0.8, top + 3, 128.4, 26}, d.informacoesComplementares).setSize(6.5).setWordWrap().setGrow();
+    txt(extra, {130.8, top + 3, 68.4, 26}, d.reservadoFisco).setSize(6.5).setWordWrap().setGrow();
 }
 
 } // namespace NFe_Util_2G

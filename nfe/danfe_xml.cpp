@@ -138,6 +138,32 @@ QString paymentForm(const QString &indPag)
     return {};
 }
 
+// The fuel of the vehicle group (RENAVAM's table).
+QString vehicleFuel(const QString &code)
+{
+    static const QMap<int, const char *> names = {
+        {1, "ÁLCOOL"}, {2, "GASOLINA"}, {3, "DIESEL"}, {4, "GASOGÊNIO"}, {5, "GÁS METANO"},
+        {6, "ELÉTRICO/FONTE INTERNA"}, {7, "ELÉTRICO/FONTE EXTERNA"}, {8, "GASOLINA/GÁS NATURAL COMBUSTÍVEL"},
+        {9, "ÁLCOOL/GÁS NATURAL COMBUSTÍVEL"}, {10, "DIESEL/GÁS NATURAL COMBUSTÍVEL"}, {11, "VIDE/CAMPO/OBSERVAÇÃO"},
+        {12, "ÁLCOOL/GÁS NATURAL VEICULAR"}, {13, "GASOLINA/GÁS NATURAL VEICULAR"},
+        {14, "DIESEL/GÁS NATURAL VEICULAR"}, {15, "GÁS NATURAL VEICULAR"}, {16, "ÁLCOOL/GASOLINA"},
+        {17, "GASOLINA/ÁLCOOL/GÁS NATURAL"}, {18, "GASOLINA/ELÉTRICO"}};
+    const auto it = names.constFind(code.toInt());
+    return it == names.constEnd() ? code : code + QStringLiteral(" - ") + QString::fromUtf8(*it);
+}
+
+// The restriction of the vehicle group (a financed vehicle is under
+// fiduciary alienation).
+QString vehicleRestriction(const QString &code)
+{
+    static const QMap<QString, const char *> names = {
+        {QStringLiteral("0"), "NÃO HÁ"},           {QStringLiteral("1"), "ALIENAÇÃO FIDUCIÁRIA"},
+        {QStringLiteral("2"), "ARRENDAMENTO MERCANTIL"}, {QStringLiteral("3"), "RESERVA DE DOMÍNIO"},
+        {QStringLiteral("4"), "PENHOR DE VEÍCULOS"}, {QStringLiteral("9"), "OUTRAS"}};
+    const auto it = names.constFind(code);
+    return it == names.constEnd() ? code : code + QStringLiteral(" - ") + QString::fromUtf8(*it);
+}
+
 void readItem(const xmlNode *det, DanfeData &d)
 {
     const xmlNode *prod = child(det, "prod");
@@ -152,6 +178,10 @@ void readItem(const xmlNode *det, DanfeData &d)
             {"CHASSI", "chassi"}, {"COR", "xCor"}, {"MOTOR", "nMotor"}, {"ANO MOD.", "anoMod"}, {"ANO FAB.", "anoFab"}};
         for (const auto &[label, tag] : fields)
             if (!text(vehicle, tag).isEmpty()) facts << QString::fromUtf8(label) + u' ' + text(vehicle, tag);
+        if (!text(vehicle, "tpComb").isEmpty())
+            facts << QStringLiteral("COMBUSTÍVEL ") + vehicleFuel(text(vehicle, "tpComb"));
+        if (!text(vehicle, "tpRest").isEmpty())
+            facts << QStringLiteral("RESTRIÇÃO ") + vehicleRestriction(text(vehicle, "tpRest"));
         if (!facts.isEmpty()) item.descricao += u'\n' + facts.join(QStringLiteral("  "));
     }
     const QString extra = text(det, "infAdProd");
@@ -176,7 +206,53 @@ void readItem(const xmlNode *det, DanfeData &d)
     d.itens << item;
 }
 
+void collect(const xmlNode *node, const char *name, QList<const xmlNode *> &out)
+{
+    for (; node; node = node->next) {
+        if (named(node, name)) out << node;
+        collect(node->children, name, out);
+    }
+}
+
+// Denied or cancelled, from the protocols and events the text holds.
+QString situation(const xmlNode *root)
+{
+    QList<const xmlNode *> protocols, events;
+    collect(root, "infProt", protocols);
+    collect(root, "infEvento", events);
+    collect(root, "infCanc", protocols);   // the cancellation of the old layouts
+    QString found;
+    for (const xmlNode *p : protocols) {
+        const QString mark = danfeSituacao(text(p, "cStat").toInt());
+        if (mark == QLatin1String("CANCELADA")) return mark;
+        if (!mark.isEmpty()) found = mark;
+    }
+    for (const xmlNode *e : events) {
+        const int status = text(e, "cStat").toInt();
+        if (text(e, "tpEvento") == QLatin1String("110111") && (status == 135 || status == 136 || status == 155))
+            return QStringLiteral("CANCELADA");
+    }
+    return found;
+}
+
 } // namespace
+
+QString danfeSituacao(int cStat)
+{
+    switch (cStat) {
+    case 110: case 205: case 301: case 302: case 303: return QStringLiteral("DENEGADA");
+    case 101: case 151: case 155: return QStringLiteral("CANCELADA");
+    default: return {};
+    }
+}
+
+QString danfeSituacao(const QByteArray &xml)
+{
+    if (xml.trimmed().isEmpty()) return {};
+    QString parseError;
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc *)> doc(security::parse(xml.trimmed(), &parseError, true), xmlFreeDoc);
+    return doc ? situation(xmlDocGetRootElement(doc.get())) : QString();
+}
 
 std::optional<DanfeData> danfeFromXml(const QByteArray &xml, QString *error)
 {
@@ -231,6 +307,7 @@ std::optional<DanfeData> danfeFromXml(const QByteArray &xml, QString *error)
     d.naturezaOperacao = text(ide, "natOp");
     d.protocolo = danfeProtocolo(text(infProt, "nProt"), text(infProt, "dhRecbto"));
     d.homologacao = text(ide, "tpAmb") == QLatin1String("2");
+    d.situacao = situation(root);
 
     // recipient
     const xmlNode *enderDest = child(dest, "enderDest");
@@ -283,6 +360,10 @@ std::optional<DanfeData> danfeFromXml(const QByteArray &xml, QString *error)
     d.outrasDespesas = amount(icmsTot, "vOutro");
     d.valorIpi = amount(icmsTot, "vIPI");
     d.valorNota = amount(icmsTot, "vNF");
+    d.valorTributos = amount(icmsTot, "vTotTrib");
+    d.icmsUfDestino = amount(icmsTot, "vICMSUFDest");
+    d.icmsUfRemetente = amount(icmsTot, "vICMSUFRemet");
+    d.fcpUfDestino = amount(icmsTot, "vFCPUFDest");
 
     // transport
     d.modalidadeFrete = freightMode(text(transp, "modFrete"));

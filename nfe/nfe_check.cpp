@@ -3,6 +3,7 @@
 #include "common/documents.h"
 #include "nfe/schemas.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
 
@@ -95,19 +96,6 @@ Kind kindOf(xmlNode *root)
     return {};
 }
 
-// The key the fields of an infNFe make, to compare with its Id.
-QString keyFromFields(xmlNode *infNFe)
-{
-    xmlNode *ide = child(infNFe, "ide");
-    xmlNode *issuerNode = child(infNFe, "emit");
-    const QString dhEmi = text(child(ide, "dhEmi"));
-    const QString issuer = child(issuerNode, "CNPJ") ? text(child(issuerNode, "CNPJ")) : text(child(issuerNode, "CPF"));
-    return text(child(ide, "cUF")) + dhEmi.mid(2, 2) + dhEmi.mid(5, 2) + issuer.rightJustified(14, u'0')
-        + text(child(ide, "mod")) + text(child(ide, "serie")).rightJustified(3, u'0')
-        + text(child(ide, "nNF")).rightJustified(9, u'0') + text(child(ide, "tpEmis")) + text(child(ide, "cNF"))
-        + text(child(ide, "cDV"));
-}
-
 void checkKeys(xmlNode *root, QStringList &problems)
 {
     QList<xmlNode *> notes;
@@ -117,13 +105,10 @@ void checkKeys(xmlNode *root, QStringList &problems)
         const QString id = QString::fromUtf8(reinterpret_cast<const char *>(idValue ? idValue : BAD_CAST ""));
         xmlFree(idValue);
         const QString key = id.mid(3);
-        if (!id.startsWith(QLatin1String("NFe")) || !access_key::isValid(key)) {
+        // whether its parts are the note's is a business rule (502)
+        if (!id.startsWith(QLatin1String("NFe")) || !access_key::isValid(key))
             problems << QStringLiteral("chave de acesso: o Id \"%1\" de infNFe não é \"NFe\" seguido de uma chave de 44 "
                                        "caracteres com dígito verificador correto").arg(id);
-        } else if (keyFromFields(infNFe) != key) {
-            problems << QStringLiteral("chave de acesso: o Id (%1) não corresponde aos dados da nota (%2)")
-                            .arg(key, keyFromFields(infNFe));
-        }
     }
     QList<xmlNode *> references;
     findAll(root, "chNFe", references);
@@ -145,6 +130,44 @@ void checkKeys(xmlNode *root, QStringList &problems)
     }
 }
 
+// The business rules of every note and event in the document. A note is
+// judged as at its authorisation (the protocol's dhRecbto) when it has one,
+// else as if sent now; the signer is the holder of its valid signature.
+void checkRules(xmlNode *root, const QList<security::SignatureCheck> &signatures, QList<rules::Violation> &out)
+{
+    QList<xmlNode *> notes, events;
+    findAll(root, "infNFe", notes);
+    findAll(root, "infEvento", events);
+    QList<xmlNode *> protocols;
+    findAll(root, "infProt", protocols);
+    for (xmlNode *infNFe : notes) {
+        xmlChar *idValue = xmlGetNoNsProp(infNFe, BAD_CAST "Id");
+        const QString id = QString::fromUtf8(reinterpret_cast<const char *>(idValue ? idValue : BAD_CAST ""));
+        xmlFree(idValue);
+        rules::InvoiceContext context;
+        context.received = QDateTime::currentDateTime();
+        for (xmlNode *prot : protocols)
+            if (text(child(prot, "chNFe")) == id.mid(3))
+                context.received = QDateTime::fromString(text(child(prot, "dhRecbto")), Qt::ISODate);
+        // a signature that does not hold says nothing of who signed this content
+        for (const auto &sig : signatures)
+            if (sig.valid && sig.element == QLatin1String("infNFe") && sig.reference == QLatin1Char('#') + id)
+                context.signer = sig.signer;
+        out << rules::checkInvoice(infNFe, context);
+    }
+    // an event the file shows registered (the authoriser's retEvento) was
+    // judged by the authoriser: its registration is the answer
+    QStringList registered;
+    for (xmlNode *e : events) {
+        const QString status = text(child(e, "cStat"));
+        if (status == QLatin1String("135") || status == QLatin1String("136") || status == QLatin1String("155"))
+            registered << text(child(e, "chNFe")) + text(child(e, "tpEvento"));
+    }
+    for (xmlNode *infEvento : events)
+        if (!registered.contains(text(child(infEvento, "chNFe")) + text(child(infEvento, "tpEvento"))))
+            out << rules::checkEvent(infEvento);
+}
+
 } // namespace
 
 bool CheckResult::ok() const
@@ -154,7 +177,7 @@ bool CheckResult::ok() const
 
 int CheckResult::problemCount() const
 {
-    int n = int(schemaProblems.size() + otherProblems.size());
+    int n = int(schemaProblems.size() + otherProblems.size() + ruleViolations.size());
     for (const auto &s : signatures) n += s.valid ? 0 : 1;
     return n;
 }
@@ -181,6 +204,8 @@ QString CheckResult::report() const
     }
     if (signatures.isEmpty() && !document.isEmpty()) s << "Sem assinatura digital.\n";
     for (const QString &p : otherProblems) s << "Problema: " << p << "\n";
+    for (const rules::Violation &v : ruleViolations)
+        s << "Regra " << v.code << ": " << v.reason << " (" << v.detail << ")\n";
     if (ok()) s << "Resultado: documento válido.\n";
     else s << "Resultado: " << problemCount() << " problema(s) encontrado(s).\n";
     return out;
@@ -213,6 +238,7 @@ CheckResult checkDocument(const QByteArray &xml)
     else r.schemaProblems = schemas::validate(doc.get(), r.schema);
     r.signatures = security::verifySignatures(doc.get());
     checkKeys(root, r.otherProblems);
+    checkRules(root, r.signatures, r.ruleViolations);
     return r;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Checking an NF-e, event or voiding XML file: the official schema of its
-// kind, its XML signatures and its access keys.
+// kind, its XML signatures, its access keys and the authorisers' business
+// rules (nfe/business_rules.h).
 
+#include "nfe/business_rules.h"
 #include "nfe/xml_security.h"
 
 #include <QtCore/QByteArray>
@@ -19,6 +21,7 @@ struct CheckResult {
     QStringList schemaProblems;
     QList<security::SignatureCheck> signatures;
     QStringList otherProblems;                     // unreadable XML, unknown kind, access keys
+    QList<rules::Violation> ruleViolations;        // the authorisers' business rules broken
 
     bool ok() const;
     int problemCount() const;

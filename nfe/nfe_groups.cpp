@@ -366,18 +366,17 @@ QString util::COFINS(const QString &CST, Money vBC, Money pCOFINS, Money vCOFINS
 QString util::ICMSUFDest(double vBCUFDest, double pFCPUFDest, double pICMSUFDest, double pICMSInter,
                          double pICMSInterPart, double vFCPUFDest, double vICMSUFDest, double vICMSUFRemet)
 {
-    const bool fcp = decimal(pFCPUFDest, 2, 4) != QLatin1String("0.00");
-    Writer w;
-    w.open("ICMSUFDest").el("vBCUFDest", decimal(vBCUFDest, 2, 2));
-    if (fcp) w.el("vBCFCPUFDest", decimal(vBCUFDest, 2, 2)).el("pFCPUFDest", decimal(pFCPUFDest, 2, 4));
-    w.el("pICMSUFDest", decimal(pICMSUFDest, 2, 4))
-        .el("pICMSInter", decimal(pICMSInter, 2, 2))
-        .el("pICMSInterPart", decimal(pICMSInterPart, 2, 4));
-    if (fcp) w.el("vFCPUFDest", decimal(vFCPUFDest, 2, 2));
-    return w.el("vICMSUFDest", decimal(vICMSUFDest, 2, 2))
-        .el("vICMSUFRemet", decimal(vICMSUFRemet, 2, 2))
-        .close("ICMSUFDest")
-        .take();
+    // the amounts as given, in the cents their Money totals print
+    DestinationShare share;
+    share.base = Money::fromDouble(vBCUFDest);
+    share.fcpRate = Money::fromDouble(pFCPUFDest);
+    share.destinationRate = Money::fromDouble(pICMSUFDest);
+    share.interstateRate = Money::fromDouble(pICMSInter);
+    share.sharePercent = Money::fromDouble(pICMSInterPart);
+    share.fcp = Money::fromDouble(vFCPUFDest);
+    share.destination = Money::fromDouble(vICMSUFDest);
+    share.origin = Money::fromDouble(vICMSUFRemet);
+    return ICMSUFDest(share);
 }
 
 QString util::impostoNT2015003(const QString &vTotTrib, const QString &ICMS, const QString &IPI,

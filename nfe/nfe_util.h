@@ -17,6 +17,7 @@
 // docs/nfe.md lists every argument.
 
 #include "common/money.h"
+#include "nfe/nfe_amounts.h"
 #include "nfe/webservice_settings.h"
 
 #include <QtCore/QString>
@@ -157,9 +158,14 @@ public:
     QString COFINS(const QString &CST, zol::Money vBC, zol::Money pCOFINS, zol::Money vCOFINS,
                    zol::Money qBCProd, zol::Money vAliqProd);
     // <ICMSUFDest>: destination-state share of an interstate sale to a final
-    // consumer. The FCP fields are written when pFCPUFDest is not 0.
+    // consumer. The FCP fields are written when pFCPUFDest is not 0. The
+    // amounts are written as zol::Money::fromDouble(value) is, so the same
+    // doubles given to totalICMS400 print the same cents.
     QString ICMSUFDest(double vBCUFDest, double pFCPUFDest, double pICMSUFDest, double pICMSInter,
                        double pICMSInterPart, double vFCPUFDest, double vICMSUFDest, double vICMSUFRemet);
+    // The same from a share worked out once (destinationShare,
+    // nfe/nfe_amounts.h), whose amounts also go into totalICMS400.
+    QString ICMSUFDest(const DestinationShare &share);
     // <imposto> from its groups.
     QString impostoNT2015003(const QString &vTotTrib, const QString &ICMS, const QString &IPI, const QString &II,
                              const QString &PIS, const QString &PISST, const QString &COFINS,
@@ -184,6 +190,11 @@ public:
                             const QString &balsa, const QString &vol);
     // <pag> from its <detPag> groups.
     QString pagamento400(const QString &detPag, const QString &vTroco);
+    // The <detPag> groups of what was really received or paid: one per
+    // payment code (paymentCode of each line's kind), "others" (99) with its
+    // description; cards and PIX with their card group. A return or
+    // adjustment (finNFe 4 or 3) is "no payment": tPag 90, vPag 0.00.
+    QString detPagamento(const QList<PaymentLine> &linhas, const QString &finNFe);
     // <infAdic> (empty when every value is empty)
     QString infAdic2G(const QString &infAdFisco, const QString &infCpl, const QString &obsCont,
                       const QString &obsFisco, const QString &procRef);

@@ -350,10 +350,38 @@ void registerIds(xmlDoc *doc)
     walk(walk, xmlDocGetRootElement(doc));
 }
 
+namespace {
+
+// A control character no XML may hold (C0 but tab and line breaks): the
+// element it is in and the character, or empty. A name typed with one
+// would make the document unreadable to every authoriser.
+QString controlCharacter(const QByteArray &xml)
+{
+    for (qsizetype i = 0; i < xml.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(xml.at(i));
+        if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') continue;
+        const qsizetype open = xml.lastIndexOf('<', i);
+        QByteArray element = open < 0 ? QByteArray() : xml.mid(open + 1, 40);
+        element.truncate(element.indexOf('>') < 0 ? element.size() : element.indexOf('>'));
+        element.truncate(element.indexOf(' ') < 0 ? element.size() : element.indexOf(' '));
+        return QStringLiteral("o texto de <%1> tem um caractere de controle (U+%2), que nenhum XML aceita; "
+                              "corrija o cadastro de onde ele veio e gere a NF-e de novo")
+            .arg(QString::fromUtf8(element), QStringLiteral("%1").arg(c, 4, 16, QLatin1Char('0')).toUpper());
+    }
+    return {};
+}
+
+} // namespace
+
 SignResult signElement(const QByteArray &xml, const QString &tag, const Certificate &certificate)
 {
     ErrorCapture errors;
     SignResult r;
+    if (const QString control = controlCharacter(xml); !control.isEmpty()) {
+        r.status = XmlToSignUnreadable;
+        r.message = QStringLiteral("O XML a assinar não pôde ser lido: %1.").arg(control);
+        return r;
+    }
     QString parseError;
     DocPtr doc(parse(xml, &parseError));
     if (!doc) {

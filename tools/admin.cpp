@@ -1409,7 +1409,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
             Transaction t(db);
             Query q(t, QStringLiteral("update EMPRESA set TEP_NOME_FANTASIA = 'ZOL VEÍCULOS', TEP_ENDERECO = 'AVENIDA ANDRÔMEDA', "
                                       "TEP_NUMERO = '1000', TEP_BAIRRO = 'JARDIM SATÉLITE', TEP_CEP = '12230000', TEP_IE = "
-                                      "'645123456110', TEP_COD_UF_IBGE = '35', TEP_COD_MUNIC_IBGE = '3549904', TEP_FONE1 = "
+                                      "'645123454115', TEP_COD_UF_IBGE = '35', TEP_COD_MUNIC_IBGE = '3549904', TEP_FONE1 = "
                                       "'1239210000', TEP_EMAIL = 'contato@zoldemo.com.br', TEP_CRT = '3', TEP_SERIE_NF = '1'"));
             q.exec();
             t.commit();

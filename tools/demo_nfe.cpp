@@ -68,7 +68,8 @@ DemoInvoice createDemoInvoice(const data::ConnectionSettings &store, const QStri
         throw AdminError(QStringLiteral("Demonstração: não foi possível ler a empresa e o cliente: ") + e.databaseMessage());
     }
 
-    const QDateTime now = QDateTime::currentDateTime();
+    // SP's time with its real offset, for the key and the date-time alike
+    const QDateTime now = NFe_Util_2G::issuerTime(QDateTime::currentDateTime());
     const QString plate = QStringLiteral("FRT2A26");
     const QString description = QStringLiteral("VOLKSWAGEN SAVEIRO ROBUST 1.6 CABINE SIMPLES");
     const QString detail = QStringLiteral("PLACA FRT2A26 ANO 2021/2022 COR BRANCA FLEX CHASSI 9BWKB45U0NP000123 RENAVAM 01234567890");
@@ -88,7 +89,7 @@ DemoInvoice createDemoInvoice(const data::ConnectionSettings &store, const QStri
 
     const QString ide = nfe.identificador400(
         company["TEP_COD_UF_IBGE"].toInt(), code, QStringLiteral("VENDA DE VEICULO USADO"), 55, series.toInt(),
-        number.toInt(), now.toString(Qt::ISODate) + QStringLiteral("-03:00"), QString(), QStringLiteral("1"), 1,
+        number.toInt(), NFe_Util_2G::nfeDateTime(now), QString(), QStringLiteral("1"), 1,
         company["TEP_COD_MUNIC_IBGE"], QString(), QStringLiteral("1"), QStringLiteral("1"), dv, kHomologation,
         QStringLiteral("1"), 0, 1, 0, QStringLiteral("NFe_Util_2G"), QString(), QString());
     const QString issuer = nfe.emitente2G(
@@ -124,8 +125,7 @@ DemoInvoice createDemoInvoice(const data::ConnectionSettings &store, const QStri
         nfe.detalhe(1, product, taxes, detail), totals,
         nfe.transportador2G(QStringLiteral("9"), QString(), QString(), QString(), QString(), QString(), QString(), QString()),
         QString(),
-        nfe.pagamento400(QStringLiteral("<detPag><indPag>0</indPag><tPag>01</tPag><vPag>%1</vPag></detPag>")
-                             .arg(value.toDecimalString(2)),
+        nfe.pagamento400(nfe.detPagamento({{QStringLiteral("DINHEIRO"), value, QString(), false}}, QStringLiteral("1")),
                          QString()),
         nfe.infAdic2G(QString(), QStringLiteral("NOTA DE DEMONSTRACAO EMITIDA EM HOMOLOGACAO"), QString(), QString(), QString()),
         QString(), QString(), QString(), QString());

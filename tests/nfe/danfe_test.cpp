@@ -15,6 +15,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
+#include <QtCore/QRegularExpression>
+
+#include <functional>
+
 using namespace NFe_Util_2G;
 using zol::test::pdfPages;
 using zol::test::popplerTool;
@@ -121,7 +125,7 @@ TEST_F(Danfe, PublishedDocumentsPrintTheirValues)
         EXPECT_TRUE(g.message.contains(QFileInfo(g.pdf).fileName())) << g.message.toStdString();
         const QString text = simplified(g.text);
         for (const char *expected : {c.keyGroups, c.number, c.recipient, c.issuer, c.item, c.total, "SÉRIE: 001",
-                                     "SERIE: 001", "Página 1/1", "DADOS DO DESTINATÁRIO/REMETENTE", "CÁLCULO DO IMPOSTO",
+                                     "Página 1/1", "DADOS DO DESTINATÁRIO/REMETENTE", "CÁLCULO DO IMPOSTO",
                                      "www.nfe.fazenda.gov.br/portal"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
         if (*c.protocol) {
@@ -136,6 +140,74 @@ TEST_F(Danfe, PublishedDocumentsPrintTheirValues)
 // still reads back as the 44 characters, within the key box; the groups and
 // the issuer's CNPJ print with their letters. The second CNPJ is the longest
 // symbol a key can make (twelve letters: 365 modules).
+// Never a normal-looking DANFE of a note that is not one: denied and
+// cancelled notes say so across the form, a production note without an
+// authorisation protocol (nor DPEC) prints "SEM VALOR FISCAL". Long texts
+// shrink or wrap inside their boxes, and a vehicle's fuel and restriction
+// print in the item.
+TEST_F(Danfe, StatusMarksAndTextsThatKeepWhole)
+{
+    const QString authorised = QStringLiteral("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>");
+    const QString longName = QStringLiteral("COMERCIO DE VEICULOS SEMINOVOS DO VALE DO PARAIBA E REGIAO LTDA");
+    struct Case {
+        const char *name;
+        const char *file;
+        std::function<void(QString &)> change;
+        QString dpec;
+        QStringList says, doesNotSay;
+    } cases[] = {
+        {"autorizada", kSP, [](QString &) {}, {}, {"PROTOCOLO DE AUTORIZAÇÃO DE USO", "V. ICMS UF DEST.", "20,33",
+                                                   "V. ICMS UF REMET.", "5,07", "V. TOT. TRIBUTOS"},
+         {"DENEGADA", "CANCELADA", "SEM VALOR FISCAL"}},
+        {"denegada (302)", kSP,
+         [&](QString &x) {
+             x.replace(authorised, QStringLiteral("<cStat>302</cStat><xMotivo>Uso Denegado: Irregularidade fiscal do "
+                                                  "destinatário</xMotivo>"));
+         },
+         {}, {"DENEGADA", "USO DENEGADO PELA SEFAZ"}, {"CANCELADA"}},
+        {"cancelada", kSP,
+         [&](QString &x) {
+             x.replace(authorised, QStringLiteral("<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"));
+         },
+         {}, {"CANCELADA"}, {"DENEGADA"}},
+        {"produção sem protocolo", kMA, [](QString &) {}, {},
+         {"SEM VALOR FISCAL", "NF-e SEM PROTOCOLO DE AUTORIZAÇÃO DE USO", "COMBUSTÍVEL 02 - GASOLINA",
+          "RESTRIÇÃO 1 - ALIENAÇÃO FIDUCIÁRIA"},
+         {"DENEGADA"}},
+        {"contingência com DPEC", kMA, [](QString &) {}, QStringLiteral("DPEC 351000000012345 - 07/08/2018 10:00:00"),
+         {"DPEC 351000000012345"}, {"NF-e SEM PROTOCOLO"}},
+        {"nomes e endereços longos", kSP,
+         [&](QString &x) {
+             x.replace(QStringLiteral("<xNome>Alimentos Ltda.</xNome>"), QStringLiteral("<xNome>%1</xNome>").arg(longName));
+             x.replace(QStringLiteral("<xLgr>RUA DA PAZ</xLgr><nro>1</nro>"),
+                       QStringLiteral("<xLgr>AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA</xLgr><nro>12345</nro>"
+                                      "<xCpl>BLOCO B APTO 1204</xCpl>"));
+         },
+         {}, {"REGIAO LTDA", "OLIVEIRA", "12345", "APTO 1204"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString xml = readSample(c.file);
+        // the samples are indented: join the elements as a store's file has them
+        xml.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+        c.change(xml);
+        QTemporaryDir dir;
+        const Generated g = generate(dir, xml, {}, QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"), c.dpec);
+        ASSERT_EQ(g.status, DanfeWritten) << g.message.toStdString();
+        const QString text = simplified(g.text);
+        for (const QString &expected : c.says)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        for (const QString &absent : c.doesNotSay)
+            EXPECT_FALSE(text.contains(absent)) << absent.toStdString() << "\n" << text.toStdString();
+    }
+    // the 60-character name keeps its last word in the issuer box
+    QString xml = readSample(kSP);
+    xml.replace(QStringLiteral("<xNome>Alimentos Ltda.</xNome>"), QStringLiteral("<xNome>%1</xNome>").arg(longName));
+    QTemporaryDir dir;
+    const Generated g = generate(dir, xml);
+    EXPECT_GE(simplified(g.text).count(QStringLiteral("REGIAO LTDA")), 2) << g.text.toStdString();   // issuer box and stub
+}
+
 TEST_F(Danfe, KeyWithLettersReadsBackFromTheBarcode)
 {
     struct Case {
@@ -187,7 +259,7 @@ TEST_F(Danfe, OptionsShapeTheForm)
         EXPECT_LT(position(bottom.text, "CÁLCULO DO ISSQN"), 0);
         EXPECT_LT(position(bottom.text, "FATURA"), 0);
         EXPECT_GE(position(bottom.text, "DPEC 351000000012345 - 07/08/2018 10:00:00"), 0);
-        EXPECT_LT(position(bottom.text, "PROTOCOLO DE AUTENTICAÇÃO DE USO"), 0);
+        EXPECT_LT(position(bottom.text, "PROTOCOLO DE AUTORIZAÇÃO DE USO"), 0);
     }
     {
         QTemporaryDir dir;
@@ -402,7 +474,7 @@ TEST_F(Danfe, InvoiceRowPrintsAsTheInvoiceWindowShowsIt)
 
     const QString text = simplified(zol::test::printToPdf(danfe).text());
     for (const char *expected :
-         {"000.000.045", "SÉRIE: 001", "SERIE: 001", "3524 0811 2223 3300 0181 5500 1000 0000 4510 0000 0456",
+         {"000.000.045", "SÉRIE: 001", "3524 0811 2223 3300 0181 5500 1000 0000 4510 0000 0456",
           "135240000123456 - 07/08/2024 09:19:31", "123.456.789-09", "11.222.333/0001-81", "VENDA DE VEICULO USADO",
           "RECEBEMOS DE ZOL DEMONSTRACAO LTDA OS PRODUTOS/SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADA AO LADO",
           "AV PAULISTA, 1000 - BELA VISTA", "FONE/FAX: (11) 3333.4444", "SAO PAULO, SP - CEP: 01310100",

@@ -73,7 +73,8 @@ TEST_F(NFeDocument, VehicleInvoicesFollowTheLayout)
           {"ICMS20/pICMS", "18.00"}, {"ICMS20/vICMS", "810.00"}, {"prod/cEAN", "SEM GTIN"},
           {"prod/cEANTrib", "SEM GTIN"}, {"prod/qCom", "1.0000"}, {"prod/vProd", "45000.00"},
           {"PISAliq/vBC", "5000.00"}, {"PISAliq/vPIS", "32.50"}, {"COFINSAliq/vCOFINS", "150.00"},
-          {"ICMSTot/vNF", "45000.00"}, {"detPag/tPag", "99"}, {"detPag/vPag", "45000.00"}, {"NFref", kAbsent}}},
+          {"ICMSTot/vNF", "45000.00"}, {"detPag/tPag", "01"}, {"detPag/indPag", "0"}, {"detPag/xPag", kAbsent},
+          {"detPag/vPag", "45000.00"}, {"NFref", kAbsent}}},
         {"empresa em SP: CNPJ com IE",
          [](SampleInvoice &n) {
              n.document = "11222333000181";
@@ -99,9 +100,8 @@ TEST_F(NFeDocument, VehicleInvoicesFollowTheLayout)
           {"ICMSUFDest/pICMSInterPart", "100.00"},
           {"ICMSUFDest/vICMSUFDest", "270.00"}, {"ICMSUFDest/vICMSUFRemet", "0.00"},
           {"ICMSUFDest/pFCPUFDest", kAbsent}, {"ICMSTot/vICMSUFDest", "270.00"}}},
-        {"devolução em 2016 de nota de 2015: partilha de 20 % e chave referenciada",
+        {"devolução de nota de 2015: partilha de 20 % e chave referenciada",
          [](SampleInvoice &n) {
-             n.emission = QDateTime(QDate(2016, 3, 10), QTime(9, 0, 0));
              n.finality = "4";
              n.referencedKey = " 35150300822602000124550010009923461099234656 ";
              n.referenceYear = 2015;

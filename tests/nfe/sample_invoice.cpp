@@ -21,7 +21,8 @@ QString buildInvoiceXml(NFe_Util_2G::util &nfe, const SampleInvoice &n, QString 
 {
     // key
     QString result, code, dv, key;
-    nfe.CriaChaveNFe2G(n.ufCode, n.emission.toString(QStringLiteral("yy")), n.emission.toString(QStringLiteral("MM")),
+    const QDateTime issued = NFe_Util_2G::issuerTime(n.emission);
+    nfe.CriaChaveNFe2G(n.ufCode, issued.toString(QStringLiteral("yy")), issued.toString(QStringLiteral("MM")),
                        n.cnpj, n.model, n.series, n.number, n.emissionType, QStringLiteral("abcdefg"), result, code,
                        dv, key);
     if (keyOut) *keyOut = key;
@@ -35,13 +36,21 @@ QString buildInvoiceXml(NFe_Util_2G::util &nfe, const SampleInvoice &n, QString 
     if (margin.isNegative()) margin = Money();
     const Money pis = margin.multipliedBy(n.pisRate.toDouble() / 100);
     const Money cofins = margin.multipliedBy(n.cofinsRate.toDouble() / 100);
+    // situations 04-09 carry no value, so none goes into the totals either
+    const auto valued = [&](const QString &situation) {
+        const int code = (margin.isZero() ? QStringLiteral("99") : situation).toInt();
+        return code < 4 || code > 9;
+    };
+    const Money pisTotal = valued(n.pisSituation) ? pis : Money();
+    const Money cofinsTotal = valued(n.cofinsSituation) ? cofins : Money();
 
     // identification
-    const QString dhEmi = n.emission.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")) + QStringLiteral("-03:00");
+    const int idDest = n.recipientState == QLatin1String("SP") ? 1 : 2;
+    const QString dhEmi = NFe_Util_2G::nfeDateTime(n.emission);
     const QString ref = n.finality == QLatin1String("4") ? nfe.NFeRef(n.referencedKey.trimmed()) : QString();
     const QString ide = nfe.identificador400(
         n.ufCode.toInt(), code, n.nature, n.model.toInt(), n.series.toInt(), n.number.toInt(), dhEmi, QString(),
-        n.noteType, n.recipientState == QLatin1String("SP") ? 1 : 2, n.cityCode, ref, n.danfeLayout, n.emissionType,
+        n.noteType, idDest, n.cityCode, ref, n.danfeLayout, n.emissionType,
         dv, n.environment, n.finality, 1, 1, 0, QStringLiteral("NFe_Util_2G"), QString(), QString());
     const QString emit_ = nfe.emitente2G(n.cnpj, QStringLiteral(" "), n.companyName, n.tradeName, n.street,
                                          n.streetNumber, n.complement, n.district, n.cityCode, n.city, n.state,
@@ -56,30 +65,36 @@ QString buildInvoiceXml(NFe_Util_2G::util &nfe, const SampleInvoice &n, QString 
         n.recipientPostalCode, QStringLiteral("1058"), QStringLiteral("Brasil"), n.recipientPhone, n.ieIndicator,
         registration, QString(), QString(), QString());
 
-    // destination-state share
+    // destination-state share: interstate sale to a consumer who is not an
+    // ICMS contributor, worked out once for the item and the totals
     QString share;
-    double destinationAmount = 0, originAmount = 0;
-    if (n.recipientState != QLatin1String("SP")) {
+    NFe_Util_2G::DestinationShare amounts;
+    if (NFe_Util_2G::carriesDestinationShare(idDest, 1, n.ieIndicator)) {
         const int year = n.finality == QLatin1String("4") ? n.referenceYear : QDate::currentDate().year();
-        const int percent = destinationSharePercent(year);
-        const double difference = (n.destinationRate - n.interstateRate) / 100 * base.toDouble();
-        destinationAmount = percent / 100.0 * difference;
-        originAmount = (100 - percent) / 100.0 * difference;
-        share = nfe.ICMSUFDest(base.toDouble(), 0, n.destinationRate, n.interstateRate, percent, 0, destinationAmount,
-                               originAmount);
+        amounts = NFe_Util_2G::destinationShare(base, Money::fromDouble(n.destinationRate),
+                                                Money::fromDouble(n.interstateRate),
+                                                Money::fromUnits(destinationSharePercent(year)),
+                                                Money::fromDouble(n.fcpRate));
+        share = nfe.ICMSUFDest(amounts);
     }
     const Money zero;
+    NFe_Util_2G::TotalParts parts;
+    parts.vProd = n.value;
+    parts.vFrete = n.freight;
+    parts.vSeg = n.insurance;
+    parts.vOutro = n.otherCosts;
+    const Money invoiceTotal = NFe_Util_2G::invoiceTotal(parts);
     const QString totals = nfe.totalICMS400(
-        base, icms, zero, zero, n.value, zero, zero, zero, zero, zero, pis, cofins, zero, n.value, zero, zero,
-        Money::fromDouble(destinationAmount), Money::fromDouble(originAmount), zero, QStringLiteral("0"),
+        base, icms, zero, zero, n.value, n.freight, n.insurance, zero, zero, zero, pisTotal, cofinsTotal, n.otherCosts,
+        invoiceTotal, zero, zero, amounts.destination, amounts.origin, amounts.fcp, QStringLiteral("0"),
         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
 
     // item
     const QString prod = nfe.produtoNT2015003(
         n.plate.trimmed(), QString(), n.description.trimmed(), n.ncm.trimmed(), QString(), QString(), QString(),
         n.cfop, QStringLiteral("UN"), QStringLiteral("1"), n.value.toDouble(), n.value, QString(), QStringLiteral("UN"),
-        QStringLiteral("1"), n.value.toDouble(), zero, zero, zero, zero, 1, QString(), QString(), QString(), QString(),
-        QStringLiteral("0"), QString());
+        QStringLiteral("1"), n.value.toDouble(), n.freight, n.insurance, zero, n.otherCosts, 1, QString(), QString(),
+        QString(), QString(), QStringLiteral("0"), QString());
     const QString icmsGroup = nfe.icms400(
         n.origin, n.situation.mid(1, 2), itemised ? 3 : 0, itemised ? n.baseIndex : zero, base,
         itemised ? Money::fromDouble(n.interstateRate) : zero, icms, zero, zero, zero, 0, zero, zero, zero, zero, zero,
@@ -99,12 +114,10 @@ QString buildInvoiceXml(NFe_Util_2G::util &nfe, const SampleInvoice &n, QString 
     nfe.transporta(QString(), QString(), QString(), QString(), QString(), QString(), QString());
     const QString transp = nfe.transportador2G(QStringLiteral("9"), QString(), QString(), QString(), QString(),
                                                QString(), QString(), QString());
-    const bool noPayment = n.finality == QLatin1String("3") || n.finality == QLatin1String("4");
-    const QString pag = nfe.pagamento400(
-        noPayment ? QStringLiteral("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>")
-                  : QStringLiteral("<detPag><indPag>0</indPag><tPag>99</tPag><vPag>%1</vPag></detPag>")
-                        .arg(n.value.toDecimalString(2)),
-        QString());
+    const QList<NFe_Util_2G::PaymentLine> payments =
+        n.payments.isEmpty() ? QList<NFe_Util_2G::PaymentLine>{{QStringLiteral("DINHEIRO"), invoiceTotal, {}, false}}
+                             : n.payments;
+    const QString pag = nfe.pagamento400(nfe.detPagamento(payments, n.finality), QString());
 
     return nfe.NFe310(QStringLiteral("4.00"), key, ide, emit_, QString(), dest, QString(), QString(), det, total,
                       transp, QString(), pag, infAdic, QString(), QString(), QString(), QString());

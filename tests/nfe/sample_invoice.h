@@ -4,8 +4,10 @@
 // destination-state share before the totals and the item).
 
 #include "common/money.h"
+#include "nfe/nfe_amounts.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 namespace NFe_Util_2G { class util; }
@@ -19,11 +21,13 @@ struct SampleInvoice {
     QString street = QStringLiteral("AVENIDA DOS AUTOMOVEIS"), streetNumber = QStringLiteral("1000");
     QString complement, district = QStringLiteral("CENTRO"), city = QStringLiteral("SAO JOSE DOS CAMPOS");
     QString state = QStringLiteral("SP"), postalCode = QStringLiteral("12210000"), phone = QStringLiteral("1239001000");
-    QString stateRegistration = QStringLiteral("645123456111"), crt = QStringLiteral("3");
+    QString stateRegistration = QStringLiteral("645123454115"), crt = QStringLiteral("3");
 
     // invoice
     QString number = QStringLiteral("1234"), series = QStringLiteral("1"), model = QStringLiteral("55");
-    QDateTime emission = QDateTime(QDate(2024, 5, 20), QTime(10, 30, 0));
+    // now, to the second: the authorisers refuse a note dated in the future
+    // or more than 30 days back
+    QDateTime emission = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     QString noteType = QStringLiteral("1"), cfop = QStringLiteral("5102"), nature = QStringLiteral("VENDA DE VEICULO USADO");
     QString emissionType = QStringLiteral("1"), danfeLayout = QStringLiteral("1"), finality = QStringLiteral("1");
     int environment = 1;                       // 1 production, 2 homologation
@@ -44,12 +48,17 @@ struct SampleInvoice {
     QString detail = QStringLiteral("PLACA ABC-1234 ANO 2018/2019 COR PRATA FLEX CHASSI 9BWAA05U0JP000001 RENAVAM 01122334455");
     QString ncm = QStringLiteral("87032100");
     zol::Money value = zol::Money::fromUnits(45000);
+    // typed on the invoice: each goes into its own field of the item and the totals
+    zol::Money freight, insurance, otherCosts;
+
+    // what the cashier received (empty: the value in cash)
+    QList<NFe_Util_2G::PaymentLine> payments;
 
     // taxes
     QString origin = QStringLiteral("0"), situation = QStringLiteral("020");
     bool itemisedIcms = true;                  // TNF_NFE_DEST_ICMS = "S"
     zol::Money baseIndex = zol::Money::fromUnits(10);   // share of the value that is taxed
-    double interstateRate = 18, destinationRate = 18;
+    double interstateRate = 18, destinationRate = 18, fcpRate = 0;
     zol::Money entryValue = zol::Money::fromUnits(40000);
     QString pisSituation = QStringLiteral("01"), cofinsSituation = QStringLiteral("01");
     zol::Money pisRate = zol::Money::fromCents(65), cofinsRate = zol::Money::fromUnits(3);

@@ -118,10 +118,11 @@ protected:
 
     // Sends the invoice and asks for its result until the batch is no longer
     // being processed (a bounded number of times).
-    Issued issue(const QString &unsignedXml)
+    // store: the A1 that signs (empty: the store's, of 12345678000195).
+    Issued issue(const QString &unsignedXml, const QString &store = {})
     {
         Issued r;
-        util nfe = component();
+        util nfe = component(store);
         QString msgDados, msgRetWS, tMed;
         r.signedXml = nfe.EnviaNFe2G(QStringLiteral("SP"), unsignedXml, QString(), QStringLiteral("4.00"), msgDados,
                                      msgRetWS, r.sendStatus, r.sendText, r.receipt, r.dhRecbto, tMed);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -25,6 +27,7 @@
 #include <memory>
 
 using namespace NFe_Util_2G;
+using zol::Money;
 using zol::test::SampleInvoice;
 using zol::test::xmlValue;
 
@@ -144,6 +147,56 @@ TEST_F(SefazWebServices, RejectionsComeWithTheAuthorisersCodesAndNoDocument)
     EXPECT_TRUE(tampered.proc.isEmpty());
 }
 
+// The manual's business rules the schema cannot express: the simulator
+// refuses as the real authoriser does, with its code and reason, and keeps
+// nothing of the note.
+TEST_F(SefazWebServices, BusinessRulesAreRejectedWithTheManualsCodes)
+{
+    auto sim = simulator({QStringLiteral("--pendentes"), QStringLiteral("0")});
+    settings.caBundle = pki->authority;
+    const struct {
+        const char *number;
+        std::function<void(SampleInvoice &)> change;
+        const char *from, *to;      // changed in the XML before signing
+        int status;
+        const char *reason;
+    } cases[] = {
+        {"701", [](SampleInvoice &) {}, "<tPag>01</tPag>", "<tPag>99</tPag>", 441,
+         "441 - Rejeição: Descrição do pagamento obrigatória para meio de pagamento 99-outros"},
+        {"702",
+         [](SampleInvoice &n) {
+             n.recipientState = "MG";
+             n.recipientCityCode = "3106200";
+             n.recipientCity = "BELO HORIZONTE";
+             n.cfop = "6102";
+             n.interstateRate = 12;
+         },
+         "<indIEDest>9</indIEDest>", "<indIEDest>2</indIEDest>", 695,
+         "695 - Rejeição: Informado indevidamente o grupo de ICMS para a UF de destino"},
+        {"703", [](SampleInvoice &n) { n.cnpj = "11222333000181"; }, "", "", 213,
+         "213 - Rejeição: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+        {"704", [](SampleInvoice &n) { n.freight = Money::fromUnits(300); }, "<vNF>45300.00</vNF>",
+         "<vNF>45000.00</vNF>", 610, "610 - Rejeição: Total da NF difere do somatório"},
+        {"705", [](SampleInvoice &) {}, "", "", 100, "100 - Autorizado o uso da NF-e"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        SampleInvoice invoice;
+        invoice.number = QString::fromLatin1(c.number);
+        c.change(invoice);
+        QString xml = invoiceXml(invoice);
+        if (*c.from) {
+            ASSERT_TRUE(xml.contains(QString::fromUtf8(c.from)));
+            xml.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        }
+        const Issued r = issue(xml);
+        ASSERT_EQ(r.sendStatus, 103) << r.sendText.toStdString();
+        EXPECT_EQ(r.status, c.status) << r.text.toStdString();
+        EXPECT_TRUE(r.text.startsWith(QString::fromUtf8(c.reason))) << r.text.toStdString();
+        EXPECT_EQ(r.proc.isEmpty(), c.status != 100);
+    }
+}
+
 // CNPJs with letters are authorised; a wrong check digit of a CNPJ or of the
 // key (letters counting as ASCII - 48) is rejected with the authoriser's code.
 TEST_F(SefazWebServices, CnpjsWithLettersAreAuthorisedAndWrongCheckDigitsRejected)
@@ -166,7 +219,8 @@ TEST_F(SefazWebServices, CnpjsWithLettersAreAuthorisedAndWrongCheckDigitsRejecte
         invoice.cnpj = QString::fromLatin1(c.issuer);
         invoice.document = QString::fromLatin1(c.recipient);
         invoice.number = QString::fromLatin1(c.number);
-        const Issued r = issue(invoiceXml(invoice));
+        // each issuer signs with its own certificate (the CNPJ roots must match)
+        const Issued r = issue(invoiceXml(invoice), invoice.cnpj.contains(u'A') ? pki->lettersStoreCertificate : QString());
         ASSERT_EQ(r.sendStatus, 103) << r.sendText.toStdString();
         EXPECT_EQ(r.status, c.status) << r.text.toStdString();
         if (c.status == 100) expectValid(r.proc, "nfeProc");
@@ -176,7 +230,7 @@ TEST_F(SefazWebServices, CnpjsWithLettersAreAuthorisedAndWrongCheckDigitsRejecte
 
     // the events and the voiding of an issuer whose CNPJ has letters carry it in their Ids
     ASSERT_EQ(fromLetters.key.mid(6, 14), QStringLiteral("12ABC34501DE35"));
-    util nfe = component();
+    util nfe = component(pki->lettersStoreCertificate);
     QString msgDados, msgRetWS, msgResultado, nProt, dhReg, id, xMotivo, verAplic;
     int cStat = 0;
     const QString cancelled = nfe.CancelaNFEvento(QStringLiteral("SP"), 2, QString(), QStringLiteral("4.00"), msgDados,
@@ -203,7 +257,7 @@ TEST_F(SefazWebServices, CnpjsWithLettersAreAuthorisedAndWrongCheckDigitsRejecte
     const QChar digit = key.back(), other = digit == u'9' ? u'0' : QChar(digit.unicode() + 1);
     xml.replace(key, key.chopped(1) + other);
     xml.replace(QStringLiteral("<cDV>%1</cDV>").arg(digit), QStringLiteral("<cDV>%1</cDV>").arg(other));
-    const Issued r = issue(xml);
+    const Issued r = issue(xml, pki->lettersStoreCertificate);
     ASSERT_EQ(r.sendStatus, 103) << r.sendText.toStdString();
     EXPECT_EQ(r.status, 253) << r.text.toStdString();
 }

@@ -69,7 +69,6 @@ protected:
 // a wrong check digit of a CNPJ is reported although the schema takes it.
 TEST_F(NFeSignature, InvoicesWithCnpjsWithLetters)
 {
-    const CertificateSettings store = certificate();
     const struct {
         const char *issuer, *recipient;
     } cases[] = {
@@ -83,6 +82,10 @@ TEST_F(NFeSignature, InvoicesWithCnpjsWithLetters)
         invoice.environment = 2;
         invoice.cnpj = QString::fromLatin1(c.issuer);
         invoice.document = zol::bareDocument(QString::fromLatin1(c.recipient));
+        // each issuer signs with its own e-CNPJ: the roots must match (213)
+        TestCertificate own;
+        own.holder = QStringLiteral("LOJA TESTE LTDA:") + zol::bareDocument(invoice.cnpj);
+        const CertificateSettings store = certificate(own, QStringLiteral("loja-") + zol::bareDocument(invoice.cnpj));
         util nfe;
         QString key;
         const QString signedXml = sign(store, zol::test::buildInvoiceXml(nfe, invoice, &key));
@@ -98,7 +101,7 @@ TEST_F(NFeSignature, InvoicesWithCnpjsWithLetters)
     wrong.environment = 2;
     wrong.document = QStringLiteral("12ABC34501DE36");
     util nfe;
-    const CheckResult check = checkDocument(sign(store, zol::test::buildInvoiceXml(nfe, wrong)).toUtf8());
+    const CheckResult check = checkDocument(sign(certificate(), zol::test::buildInvoiceXml(nfe, wrong)).toUtf8());
     EXPECT_TRUE(check.schemaProblems.isEmpty()) << check.report().toStdString();
     EXPECT_TRUE(check.report().contains(QStringLiteral("CNPJ \"12ABC34501DE36\" em dest tem dígito verificador incorreto")))
         << check.report().toStdString();
@@ -181,6 +184,9 @@ TEST_F(NFeSignature, EventsAreSignedOverInfEvento)
     const QString proc = QString::fromUtf8(sample.readAll());
     QString event = proc.mid(proc.indexOf("<evento "), proc.indexOf("</evento>") + 9 - proc.indexOf("<evento "));
     event.remove(event.indexOf("<Signature"), event.indexOf("</Signature>") + 12 - event.indexOf("<Signature"));
+    // the author of a cancellation is the key's issuer (574)
+    ASSERT_TRUE(event.contains("<CNPJ>58716523000119</CNPJ>"));
+    event.replace("<CNPJ>58716523000119</CNPJ>", "<CNPJ>00822602000124</CNPJ>");
 
     const QString signedEvent = sign(certificate(), event, "infEvento");
     const CheckResult check = checkDocument(signedEvent.toUtf8());

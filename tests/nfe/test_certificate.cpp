@@ -128,7 +128,8 @@ std::optional<TestPki> writeTestPki(const QString &dir, const QString &authority
     };
     const QDir d(dir);
     TestPki pki{d.filePath(QStringLiteral("autoridade.pem")), d.filePath(QStringLiteral("servidor.pem")),
-                d.filePath(QStringLiteral("servidor.key")), d.filePath(QStringLiteral("loja.p12"))};
+                d.filePath(QStringLiteral("servidor.key")), d.filePath(QStringLiteral("loja.p12")),
+                d.filePath(QStringLiteral("loja-letras.p12"))};
     const KeyPtr caKey(EVP_RSA_gen(2048)), serverKey(EVP_RSA_gen(2048)), storeKey(EVP_RSA_gen(2048));
     if (!caKey || !serverKey || !storeKey) return failed(QStringLiteral("RSA key generation failed"));
 
@@ -138,32 +139,40 @@ std::optional<TestPki> writeTestPki(const QString &dir, const QString &authority
     CertPtr server = issue(QStringLiteral("127.0.0.1"), serverKey.get(), ca.get(), -1, 365);
     addExtension(server.get(), ca.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
     addExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
-    CertPtr client = issue(store.holder, storeKey.get(), ca.get(), store.validFromDays, store.validToDays);
-    addExtension(client.get(), ca.get(), NID_ext_key_usage, "clientAuth");
-    if (!finish(ca.get(), caKey.get()) || !finish(server.get(), caKey.get()) || !finish(client.get(), caKey.get()))
+    if (!finish(ca.get(), caKey.get()) || !finish(server.get(), caKey.get()))
         return failed(QStringLiteral("certificate signing failed"));
-
-    const QString clientPem = d.filePath(QStringLiteral("loja.crt.pem")), clientKey = d.filePath(QStringLiteral("loja.key.pem"));
     if (!writePem(pki.authority, ca.get(), nullptr) || !writePem(pki.serverCertificate, server.get(), nullptr)
-        || !writePem(pki.serverKey, nullptr, serverKey.get()) || !writePem(clientPem, client.get(), nullptr)
-        || !writePem(clientKey, nullptr, storeKey.get()))
+        || !writePem(pki.serverKey, nullptr, serverKey.get()))
         return failed(QStringLiteral("could not write the PEM files into %1").arg(dir));
-
-    // The password reaches the openssl command through its environment.
-    QProcess openssl;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZOL_TEST_PKCS12_PASSWORD"), password);
-    openssl.setProcessEnvironment(env);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), clientPem,
-                   QStringLiteral("-inkey"), clientKey, QStringLiteral("-certfile"), pki.authority,
-                   QStringLiteral("-passout"), QStringLiteral("env:ZOL_TEST_PKCS12_PASSWORD"), QStringLiteral("-out"),
-                   pki.storeCertificate});
-    const bool packed = openssl.waitForFinished(30000) && openssl.exitCode() == 0;
-    QFile::remove(clientKey);
-    QFile::remove(clientPem);
-    if (!packed) return failed(QString::fromLocal8Bit(openssl.readAllStandardError()));
     QFile::setPermissions(pki.serverKey, QFile::ReadOwner | QFile::WriteOwner);
+
+    // each store's A1: its certificate with the authority's, packed by openssl
+    const auto storeFile = [&](const QString &holder, EVP_PKEY *key, const QString &file) -> QString {
+        CertPtr client = issue(holder, key, ca.get(), store.validFromDays, store.validToDays);
+        addExtension(client.get(), ca.get(), NID_ext_key_usage, "clientAuth");
+        if (!finish(client.get(), caKey.get())) return QStringLiteral("certificate signing failed");
+        const QString clientPem = file + QStringLiteral(".crt.pem"), clientKey = file + QStringLiteral(".key.pem");
+        if (!writePem(clientPem, client.get(), nullptr) || !writePem(clientKey, nullptr, key))
+            return QStringLiteral("could not write the PEM files into %1").arg(dir);
+        // The password reaches the openssl command through its environment.
+        QProcess openssl;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZOL_TEST_PKCS12_PASSWORD"), password);
+        openssl.setProcessEnvironment(env);
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), clientPem,
+                       QStringLiteral("-inkey"), clientKey, QStringLiteral("-certfile"), pki.authority,
+                       QStringLiteral("-passout"), QStringLiteral("env:ZOL_TEST_PKCS12_PASSWORD"),
+                       QStringLiteral("-out"), file});
+        const bool packed = openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+        QFile::remove(clientKey);
+        QFile::remove(clientPem);
+        return packed ? QString() : QString::fromLocal8Bit(openssl.readAllStandardError());
+    };
+    if (const QString why = storeFile(store.holder, storeKey.get(), pki.storeCertificate); !why.isEmpty())
+        return failed(why);
+    if (const QString why = storeFile(kLettersHolder, storeKey.get(), pki.lettersStoreCertificate); !why.isEmpty())
+        return failed(why);
     return pki;
 }
 

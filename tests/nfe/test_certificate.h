@@ -32,9 +32,14 @@ struct TestPki {
     QString serverCertificate;   // PEM
     QString serverKey;           // PEM, not encrypted (a throw-away key)
     QString storeCertificate;    // PKCS#12 protected by the password given
+    // another store's A1 from the same authority, for an issuer whose CNPJ
+    // has letters (kLettersHolder)
+    QString lettersStoreCertificate;
 };
+inline const QString kLettersHolder = QStringLiteral("LOJA ALFANUMERICA TESTE LTDA:12ABC34501DE35");
 
-// Writes autoridade.pem, servidor.pem, servidor.key and loja.p12 into dir.
+// Writes autoridade.pem, servidor.pem, servidor.key, loja.p12 and
+// loja-letras.p12 into dir.
 std::optional<TestPki> writeTestPki(const QString &dir, const QString &authorityName, const QString &password,
                                     const TestCertificate &store = {}, QString *error = nullptr);
 

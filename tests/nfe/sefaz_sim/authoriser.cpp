@@ -2,6 +2,7 @@
 
 #include "common/documents.h"
 #include "nfe/access_key.h"
+#include "nfe/business_rules.h"
 #include "nfe/endpoints.h"
 #include "nfe/schemas.h"
 #include "nfe/xml_dom.h"
@@ -102,6 +103,14 @@ bool signatureHolds(xmlNode *element)
     for (const auto &c : checks)
         if (!c.valid) return false;
     return true;
+}
+
+// Holder of the certificate of the element's first signature.
+QString signerOf(xmlNode *element)
+{
+    const dom::DocPtr doc = ownDocument(element);
+    const QList<security::SignatureCheck> checks = security::verifySignatures(doc.get());
+    return checks.isEmpty() ? QString() : checks.first().signer;
 }
 
 QString numberKey(const QString &cnpj, const QString &model, const QString &series, const QString &number)
@@ -241,6 +250,12 @@ QString SimulatedAuthoriser::judgeInvoice(xmlNode *nfe)
         return protocol(207, QStringLiteral("Rejeição: CNPJ do emitente inválido"));
     if (const QString buyer = dom::text(inf, "dest/CNPJ"); !buyer.isEmpty() && !zol::isValidCnpj(buyer))
         return protocol(208, QStringLiteral("Rejeição: CNPJ do destinatário inválido"));
+    // the manual's business rules, the first one broken
+    rules::InvoiceContext context;
+    context.received = QDateTime::currentDateTime();
+    context.signer = signerOf(nfe);
+    if (const QList<rules::Violation> broken = rules::checkInvoice(inf, context); !broken.isEmpty())
+        return protocol(broken.first().code, broken.first().reason);
 
     const QString cnpj = dom::text(inf, "emit/CNPJ"), model = dom::text(inf, "ide/mod"),
                   series = dom::text(inf, "ide/serie"), number = dom::text(inf, "ide/nNF");
@@ -363,8 +378,8 @@ QString SimulatedAuthoriser::judgeEvent(xmlNode *evento)
     if (!signatureHolds(evento)) return answer(297, QStringLiteral("Rejeição: Assinatura difere do calculado"));
     if (!notes_.contains(key)) return answer(217, QStringLiteral("Rejeição: NF-e não consta na base de dados da SEFAZ"));
     Note &n = notes_[key];
-    if (dom::text(inf, "CNPJ") != key.mid(6, 14))
-        return answer(574, QStringLiteral("Rejeição: O autor do evento diverge do emissor da NF-e"));
+    if (const QList<rules::Violation> broken = rules::checkEvent(inf); !broken.isEmpty())
+        return answer(broken.first().code, broken.first().reason);
     if (n.cStat != 100 && n.cStat != 150) return answer(580, QStringLiteral("Rejeição: O evento exige uma NF-e autorizada"));
     int cStat = 135;
     QString xMotivo = QStringLiteral("Evento registrado e vinculado a NF-e");
