@@ -2,10 +2,12 @@
 // contracts written from a letterhead and read back from the file, the
 // contract files' life, and the models with their articles.
 
+#include "data/row_checks.h"
 #include "settlement/contract_document.h"
 #include "settlement/contracts.h"
 #include "settlement/tfrm_contrato_cv.h"
 #include "settlement/tfrm_modelo_contrato.h"
+#include "tests/fixtures/qt_printers.h"
 #include "tests/settlement/settlement_fixture.h"
 #include "ui/grid.h"
 
@@ -316,10 +318,10 @@ TEST_F(Contracts, SaleContractReadsBackInOrder)
     const QList<Para> body = readBody(path);
     const QStringList t = texts(body);
     const QString store = QStringLiteral("LOJA TESTE LTDA, inscrito no CNPJ 11222333000181, com sede `a AV. BRASIL Nº. 100 Bairro "
-                                         "JARDIM, CEP 01430-001 na cidade de SÃO PAULO - SP.");
+                                         "JARDIM, CEP 01.430-001 na cidade de SÃO PAULO - SP.");
     const QString customer = QStringLiteral(
         "MARIA DA SILVA RG/IE nº. 12345678, e inscrito no CPF/CNPJ sob o nº. 52998224725, com endereço em TAUBATÉ/SP, sito a "
-        "RUA DAS FLORES nº 120 CASA 2, bairro CENTRO CEP 12020-000, telefone (12)3456-7890  . As partes acima referidas e "
+        "RUA DAS FLORES nº 120 CASA 2, bairro CENTRO CEP 12.020-000, telefone (12)3456-7890  . As partes acima referidas e "
         "qualificadas resolvem entabular a presente compra e venda na forma e termos a seguir expostos: ");
     const QStringList expected = {
         QStringLiteral("CONTRATO DE COMPRA E VENDA DE VEICULO SEMI-NOVO"),
@@ -347,7 +349,6 @@ TEST_F(Contracts, SaleContractReadsBackInOrder)
         QStringLiteral("__________________________________\t\t\t__________________________________"),
         QStringLiteral("VENDEDOR\t\t\t\t\t\tCOMPRADOR"),
         QString(),
-        QString(),
         QStringLiteral("Nome, RG e assinatura da Testemunha 1: ________________________________________"),
         QString(),
         QStringLiteral("Nome, RG e assinatura da Testemunha 2: ________________________________________"),
@@ -367,7 +368,7 @@ TEST_F(Contracts, SaleContractReadsBackInOrder)
     EXPECT_EQ(body[11].bold, QStringList{QStringLiteral("DO PREÇO E FORMA DE PAGAMENTO: ")});
     EXPECT_EQ(body[21].align, QStringLiteral("center"));
     EXPECT_TRUE(body[21].bold.isEmpty());
-    EXPECT_EQ(body[25].align, QStringLiteral("start"));
+    EXPECT_EQ(body[24].align, QStringLiteral("start"));
     EXPECT_EQ(body[28].align, QString());   // the model's own paragraph keeps its style
 
     // the header of the letterhead is there
@@ -387,11 +388,11 @@ TEST_F(Contracts, PiecesThatDependOnTheDeal)
         QString storeTerm;
     };
     const QList<Case> cases = {
-        {"sale, balance 0,00", ContractInput::Side::Sale, QStringLiteral("0,00"), AppFixture::kCnpj, false,
+        {"sale, balance 0,00", ContractInput::Side::Sale, QStringLiteral("0,00"), test::AppFixture::kCnpj, false,
          QStringLiteral("VENDEDOR: "), QStringLiteral(" inscrito no CNPJ ")},
-        {"sale, empty balance", ContractInput::Side::Sale, QString(), AppFixture::kCnpj, false, QStringLiteral("VENDEDOR: "),
+        {"sale, empty balance", ContractInput::Side::Sale, QString(), test::AppFixture::kCnpj, false, QStringLiteral("VENDEDOR: "),
          QStringLiteral(" inscrito no CNPJ ")},
-        {"purchase, 5.000,00", ContractInput::Side::Purchase, QStringLiteral("5.000,00"), AppFixture::kCnpj, true,
+        {"purchase, 5.000,00", ContractInput::Side::Purchase, QStringLiteral("5.000,00"), test::AppFixture::kCnpj, true,
          QStringLiteral("COMPRADOR: "), QStringLiteral(" inscrito no CNPJ ")},
         {"store registered by a CPF", ContractInput::Side::Sale, QStringLiteral("1,00"), QStringLiteral("52998224725"), true,
          QStringLiteral("VENDEDOR: "), QStringLiteral(" inscrito no CPF ")},
@@ -431,7 +432,7 @@ TEST_F(Contracts, PiecesThatDependOnTheDeal)
     t.clear();
     for (const auto &p : d.paragraphs()) t << p.text();
     EXPECT_EQ(t[2], QStringLiteral("VENDEDOR: JOSÉ POSSE, inscrito no CPF 11144477735, sito a RUA C, 5 Bairro VILA NOVA, "
-                                   "CEP 13010-000 na cidade de CAMPINAS - SP."));
+                                   "CEP 13.010-000 na cidade de CAMPINAS - SP."));
     EXPECT_TRUE(t.contains(QStringLiteral("OBERVAÇÕES: ENTREGA EM 10 DIAS")));
     EXPECT_TRUE(t.contains(QStringLiteral("CAMPINAS - SP, 05 de março de 2026 às 14:30h.")));
 }
@@ -463,8 +464,9 @@ TEST_F(Contracts, ConsignmentOnlyFromTheEntryWindow)
     const int fourth = t.indexOf(QRegularExpression(QStringLiteral("^Cláusula Quarta.*")));
     EXPECT_EQ(body[fourth].bold, QStringList{QStringLiteral("Cláusula Quarta - ")});
     EXPECT_TRUE(t[fourth].contains(QStringLiteral("será de % (...) sobre o valor")));
+    // two carriage returns and a line feed: one empty paragraph between clauses
     EXPECT_EQ(t[fourth + 1], QString());
-    EXPECT_EQ(t[fourth + 2], QString());   // two carriage returns and a line feed
+    EXPECT_TRUE(t[fourth + 2].startsWith(QStringLiteral("Cláusula Quinta - ")));
     EXPECT_TRUE(t.contains(QStringLiteral("CONTRATADA\t\t\t\t\t\tCONTRATANTE")));
     EXPECT_TRUE(t.contains(QStringLiteral("E por estarem de comum acordo, assinam este Instrumento em 2 (duas) vias para que "
                                           "produza os efeitos legais.")));
