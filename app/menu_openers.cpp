@@ -16,6 +16,7 @@
 #include "payables/tfrm_banco.h"
 #include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "settlement/tfrm_contas_receber_vendas.h"
+#include "settlement/tfrm_modelo_contrato.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_alerta_recibo.h"
 #include "vehicles/tfrm_baieiro.h"
@@ -45,6 +46,9 @@ std::map<int, MenuOpener> menuOpeners()
         ui::openWindow<vehicles::Tfrm_baieiro>([&] { return new vehicles::Tfrm_baieiro(ctx, &main); });
     };
     openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
+    openers[11] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Contratos"
+        ui::openWindow<settlement::Tfrm_ModeloContrato>([&] { return new settlement::Tfrm_ModeloContrato(ctx, &main); });
+    };
     openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"
         ui::openWindow<fiscal::Tfrm_nfe_email>([&] { return new fiscal::Tfrm_nfe_email(ctx, &main); });
     };

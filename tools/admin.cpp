@@ -1,5 +1,6 @@
 #include "tools/admin.h"
 #include "tools/demo_financing.h"
+#include "tools/demo_contracts.h"
 #include "tools/demo_invoices.h"
 
 #include "tools/admin_files.h"
@@ -1390,6 +1391,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         QFile::remove(r.storeDatabase);
         QFile::remove(r.referenceDatabase);
         QFile::remove(r.iniFile);
+        QFile::remove(dir.absoluteFilePath(QStringLiteral("Modelo.odt")));
         // nothing in the registry may point at the deleted store
         if (registered) {
             try {
@@ -1419,6 +1421,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoSettlementRows(store, r.cnpj);
         r.invoiceFile = createDemoInvoice(store, r.folder, demoCustomerCnpjWithLetters()).xmlFile;
         demoReceivableRows(store);
+        demoContracts(store, r.folder);
         initReference(reference, &store);
 
         initRegistry(registry);
@@ -1479,7 +1482,9 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         out << "[Config]\nPath_Local=" << r.storeDatabase << "\nCloud=NAO\n\n"
             << "[Registro]\nHost=" << registry.host << "\nPorta=" << registry.port << "\nSocket=" << registry.unixSocket
             << "\nBanco=" << registry.database << "\nUsuario=" << registry.user << "\nSenha=" << registry.password << "\n\n"
-            << "[Referencia]\nBanco=" << r.referenceDatabase << "\n";
+            << "[Referencia]\nBanco=" << r.referenceDatabase << "\n\n"
+            // the files the program writes (contracts, from the letterhead there) stay in the demo folder
+            << "[Arquivos]\nPasta=" << r.folder << "\n";
         out.flush();
         writePrivateFile(r.iniFile, ini.toUtf8());   // owner-only: it holds the registry's password
     } catch (...) {

@@ -37,9 +37,12 @@
 #include "reports/report_preview.h"
 #include "settlement/tfrm_caixa.h"
 #include "settlement/tfrm_contas_receber_vendas.h"
+#include "settlement/tfrm_contrato_cv.h"
+#include "settlement/tfrm_modelo_contrato.h"
 #include "settlement/tfrm_receber_veiculo.h"
 #include "settlement/trel_receber_promissoria_boleto.h"
 #include "ui/app_context.h"
+#include "ui/grid.h"
 #include "vehicles/tfrm_automovel_acessorio.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/stock_model.h"
@@ -293,6 +296,23 @@ int main(int argc, char *argv[])
         {
             zol::vehicles::Tfrm_saida_veiculo sale(ctx, context);
             failures += !save(sale, out, QStringLiteral("Tfrm_saida_veiculo"));
+        }
+        {
+            // the contract of the sold ficha, the first model's articles shown
+            zol::settlement::ContractInput in;
+            in.ficha = context.ficha;
+            in.plate = context.plate;
+            in.vehicle = context.vehicle;
+            zol::settlement::Tfrm_contrato_cv contract(ctx, in);
+            contract.showArticles(0);
+            failures += !save(contract, out, QStringLiteral("Tfrm_contrato_cv"));
+            zol::settlement::Tfrm_ModeloContrato models(ctx);
+            failures += !save(models, out, QStringLiteral("Tfrm_ModeloContrato"));
+            if (models.grid()->rowCount() > 0) {
+                zol::settlement::Tfrm_artigo articles(
+                    ctx, {models.grid()->cell(0, 0).toLongLong(), models.grid()->cell(0, 1)});
+                failures += !save(articles, out, QStringLiteral("Tfrm_artigo"));
+            }
         }
         {
             const QString level = ctx.session.levelName;

@@ -5,6 +5,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 
 namespace zol::ui {
 
@@ -26,6 +28,11 @@ bool ProcessLauncher::isRunning(const QString &name)
         if (exe.toLower() == wanted || QFileInfo(exe).fileName().toLower() == QFileInfo(wanted).fileName()) return true;
     }
     return false;
+}
+
+bool ProcessLauncher::openDocument(const QString &path)
+{
+    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void AppContext::connectFromConfig()

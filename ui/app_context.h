@@ -18,19 +18,24 @@ namespace zol::ui {
 class FileChooser;
 
 // Starts outside programs (updater, maintenance program) with an argument
-// list, never through a shell.
+// list, never through a shell, and opens documents with the desktop's
+// default application.
 class Launcher {
 public:
     virtual ~Launcher() = default;
     virtual bool start(const QString &program, const QStringList &arguments) = 0;
     // True when a process whose executable name is `name` runs.
     virtual bool isRunning(const QString &name) = 0;
+    // Opens a file with the application the desktop has for its type; false
+    // when none took it.
+    virtual bool openDocument(const QString &path) = 0;
 };
 
 class ProcessLauncher : public Launcher {
 public:
     bool start(const QString &program, const QStringList &arguments) override;
     bool isRunning(const QString &name) override;
+    bool openDocument(const QString &path) override;
 };
 
 struct AppContext {

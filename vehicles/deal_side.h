@@ -24,6 +24,7 @@ struct FichaContext {
     QString docName;        // " Documento do veículo chegou em nome de"
     QString docDocument;
     QString companyName;
+    QString possessor;      // "Possessor" (TFA_TUTOR), for the contract in its name
 };
 
 // The read-only copy of a CLIENTE row that the windows show.

@@ -4,6 +4,7 @@
 #include "commission/tfrm_busca_vendedor.h"
 #include "common/documents.h"
 #include "settlement/tfrm_caixa.h"
+#include "settlement/tfrm_contrato_cv.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
@@ -554,8 +555,25 @@ void DealSideWindow::openContract()
         focusField(focus);
         return;
     }
-    // the contract window plugs in here when it lands
-    ctx_.messages->info(QStringLiteral("Janela em construção."));
+    // the contract works on this window's boxes and the deal sheet's ficha
+    settlement::ContractInput in;
+    in.side = isSale() ? settlement::ContractInput::Side::Sale : settlement::ContractInput::Side::Purchase;
+    in.ficha = context_.ficha;
+    in.plate = context_.plate;
+    in.vehicle = context_.vehicle;
+    in.possessor = context_.possessor;
+    const DealSide d = side();
+    in.customer = d.customer;
+    in.customer.document = d.document;
+    in.value = d.value;
+    in.balance = d.balance;
+    in.balanceNote = d.balanceNote;
+    in.date = d.date;
+    in.time = d.time;
+    in.km = d.km;
+    auto *w = new settlement::Tfrm_contrato_cv(ctx_, in, this);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->open();
 }
 
 void DealSideWindow::authorise()

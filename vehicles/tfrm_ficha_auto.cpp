@@ -513,6 +513,7 @@ FichaContext Tfrm_ficha_auto::fichaContext() const
     c.docName = docName_->text().trimmed();
     c.docDocument = docDocument_->text().trimmed();
     c.companyName = companyName_->text().trimmed();
+    c.possessor = possessor_->text().trimmed();
     return c;
 }
 

@@ -22,6 +22,13 @@ public:
         return succeed;
     }
     bool isRunning(const QString &) override { return false; }
+    QStringList opened;             // documents given to the desktop
+    bool opens = true;
+    bool openDocument(const QString &path) override
+    {
+        opened.append(path);
+        return opens;
+    }
 };
 
 struct AppFixture {

@@ -190,6 +190,11 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     EXPECT_EQ(count(store, QStringLiteral("select count(distinct TFA_STATUS_FICHA) as N from FICHA_AUTOMOVEL")), 6);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FUNCIONARIO where TFC_CARGO = 'VENDEDOR' and TFC_ATIVO = 'SIM'")), 2);
     EXPECT_GE(count(store, QStringLiteral("select count(*) as N from CLIENTE")), 3);
+    // the contract models and the letterhead where the program writes its files
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from CONTRATO")), 2);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from CONTRATO_ARTIGO")), 6);
+    EXPECT_EQ(cfg->writableFolder(), r.folder);
+    EXPECT_TRUE(QFileInfo::exists(QDir(r.folder).filePath(QStringLiteral("Modelo.odt"))));
     // the customer whose CNPJ has letters, and the homologation NF-e to it
     const QString withLetters = admin::demoCustomerCnpjWithLetters();
     EXPECT_EQ(withLetters, QStringLiteral("AB1CD2EF000170"));

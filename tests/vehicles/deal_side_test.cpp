@@ -6,6 +6,7 @@
 #include "app/tfrm_senha.h"
 #include "commission/tfrm_busca_vendedor.h"
 #include "settlement/tfrm_caixa.h"
+#include "settlement/tfrm_contrato_cv.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "tests/fixtures/report_output.h"
 #include "tests/vehicles/vehicles_fixture.h"
@@ -399,6 +400,25 @@ TEST_F(Deals, EntryWindowAsksOnCloseSavesAndRefusesAnEmptyCashierValue)
     f.messages.shown.clear();
     EXPECT_TRUE(unchanged.close());
     EXPECT_TRUE(f.messages.shown.isEmpty());
+}
+
+TEST_F(Deals, ContractButtonOpensTheContractOfThisSide)
+{
+    f.ctx.session.userName = QStringLiteral("ana");
+    DealSide stored = complete(Kind::Purchase);
+    ASSERT_TRUE(DealSideLogic(f.ctx, Kind::Purchase).save(stored, 7, QStringLiteral("ABC1234")));
+    Tfrm_entrada_veiculo w(f.ctx, context());
+    w.show();
+    child<QPushButton>(w, "sbContrato")->click();
+    auto *contract = w.findChild<settlement::Tfrm_contrato_cv *>();
+    ASSERT_NE(contract, nullptr);
+    EXPECT_TRUE(contract->isVisible());
+    // a purchase: the consignment is allowed (and stops only for the missing letterhead)
+    f.messages.shown.clear();
+    EXPECT_EQ(contract->GerarConsignacao(), settlement::ContractLogic::Outcome::Refused);
+    ASSERT_EQ(f.messages.shown.size(), 1);
+    EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("Modelo de contrato não encontrado: ")));
+    contract->close();
 }
 
 TEST_F(Deals, SaleWindowNeedsTheSellerAndItsCloseSaveRunsTheChecks)
