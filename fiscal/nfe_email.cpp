@@ -3,6 +3,7 @@
 #include "common/formatting.h"
 #include "nfe/danfe.h"
 #include "nfe/nfe_util.h"
+#include "nfe/util_factory.h"
 #include "ui/app_context.h"
 
 #include <QtCore/QFile>
@@ -90,11 +91,12 @@ QString NfeEmailLogic::htmlBody(const QString &text)
     return QStringLiteral("<html><body style=\"font-family: sans-serif\">\r\n") + html + QStringLiteral("\r\n</body></html>");
 }
 
-NfeEmailLogic::Outcome NfeEmailLogic::send(const EmailCompany &company, const Mail &mail)
+NfeEmailLogic::Outcome NfeEmailLogic::send(const data::AppConfig &config, const EmailCompany &company,
+                                           const Mail &mail)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     Outcome outcome;
-    outcome.status = NFe_Util_2G::util().EnvEmail(
+    outcome.status = nfe::makeUtil(config)->EnvEmail(
         company.email, company.tradeName, mail.to, mail.bcc, mail.subject, mail.html ? htmlBody(mail.body) : mail.body,
         mail.attachments.join(QStringLiteral("; ")), company.smtpServer, company.smtpPort, flag(mail.ssl),
         company.smtpUser, company.smtpPassword, flag(mail.html), flag(mail.readReceipt), outcome.text);

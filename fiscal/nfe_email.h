@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace zol::data {
+struct AppConfig;
+}
+
 namespace zol::ui {
 struct AppContext;
 }
@@ -71,7 +75,9 @@ public:
         int status = 0;
         QString text;
     };
-    static Outcome send(const EmailCompany &company, const Mail &mail);
+    // Through the component made from the settings (nfe::makeUtil); safe to
+    // run off the UI thread.
+    static Outcome send(const data::AppConfig &config, const EmailCompany &company, const Mail &mail);
 
 private:
     ui::AppContext &ctx_;

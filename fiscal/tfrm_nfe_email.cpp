@@ -166,7 +166,7 @@ void Tfrm_nfe_email::enviar()
     mail.html = html_->isChecked();
     mail.readReceipt = receipt_->isChecked();
     mail.ssl = ssl_->isChecked();
-    const auto outcome = NfeEmailLogic::send(company_, mail);
+    const auto outcome = NfeEmailLogic::send(ctx_.config, company_, mail);
     if (outcome.status == NFe_Util_2G::EmailSent)
         ctx_.messages->info(QStringLiteral("Email enviado com sucesso! "));
     else

@@ -3,6 +3,7 @@
 
 #include "nfe/danfe.h"
 #include "nfe/nfe_util.h"
+#include "nfe/util_factory.h"
 #include "ui/app_context.h"
 #include "ui/file_chooser.h"
 
@@ -157,13 +158,13 @@ void Tfrm_visualiza_danfe::run(bool toFile)
 {
     const QString path = chooser(ctx_).openFile(kXmlTitle, kXmlFilter);
     if (path.isEmpty()) return;
-    NFe_Util_2G::util nfe;
+    const auto component = nfe::makeUtil(ctx_.config);
     QFile file(path);
     QString xml, indented, result;
     int status = NFe_Util_2G::XmlNotReadable;
     if (file.open(QIODevice::ReadOnly)) {
         xml = QString::fromUtf8(file.readAll());
-        status = nfe.IdentaXML(xml, indented, result);
+        status = component->IdentaXML(xml, indented, result);
     } else {
         result = QStringLiteral("O arquivo %1 não pôde ser aberto (%2).").arg(path, file.errorString());
     }
@@ -180,7 +181,7 @@ void Tfrm_visualiza_danfe::run(bool toFile)
     env.folder = QFileInfo(path).absolutePath();
     env.show = viewer_ ? viewer_ : [this](const NFe_Util_2G::Trel_danfe &danfe) { danfe.preview(this); };
     env.report.showMessage = [this](const QString &m) { ctx_.messages->warning(m); };
-    const int code = nfe.geraPDFDANFE(xml, logo, canhoto_->checkedId() == 0 ? QStringLiteral("S") : QStringLiteral("I"),
+    const int code = component->geraPDFDANFE(xml, logo, canhoto_->checkedId() == 0 ? QStringLiteral("S") : QStringLiteral("I"),
                                       fatura_->isChecked() ? QStringLiteral("S") : QStringLiteral("N"),
                                       issqn_->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), dpec_->text(),
                                       separators[std::max(0, separador_->checkedId())],

@@ -51,6 +51,11 @@ std::optional<Authoriser> authoriserNamed(const QString &name)
     return std::nullopt;
 }
 
+QStringList servedNames()
+{
+    return {QStringLiteral("SP"), QStringLiteral("SP3"), QStringLiteral("SVC-AN")};
+}
+
 QString authoriserName(Authoriser authoriser)
 {
     return authoriser == Authoriser::SP ? QStringLiteral("SP") : QStringLiteral("SVC-AN");

@@ -5,6 +5,7 @@
 #include "nfe/webservice_settings.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -30,6 +31,9 @@ struct Endpoint {
 // edge blanks aside. nullopt for any other.
 std::optional<Authoriser> authoriserNamed(const QString &name);
 QString authoriserName(Authoriser authoriser);
+// The web-service names the component serves, as windows offer them:
+// "SP", "SP3", "SVC-AN".
+QStringList servedNames();
 
 // The service of the authoriser in the environment (1 production,
 // 2 homologation), with the base address of the settings when one is set.

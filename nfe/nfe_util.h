@@ -20,6 +20,9 @@
 #include "nfe/webservice_settings.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
 
 namespace NFe_Util_2G {
 
@@ -75,6 +78,10 @@ struct DanfeEnvironment;
 
 class util {
 public:
+    // Groups, key, signature, indenting, DANFE and e-mail. The program makes
+    // the component with nfe::makeUtil (nfe/util_factory.h), which also
+    // gives it the web-service settings; one made here refuses the
+    // web-service calls (WsServiceUnavailable).
     explicit util(CertificateSettings certificate = {});
 
     // ---- access key ----------------------------------------------------
@@ -281,6 +288,8 @@ public:
     // When the batch itself has no result the batch's cStat comes back:
     // 105 still processing (ask again), 106 batch not found...
     // chNFe, digVal, xMotivo, verAplic and xMsg are those of the protocol.
+    // The query goes to the environment of the NF-e's own tpAmb (where it
+    // was sent); tpAmb is used only when the NF-e has none.
     QString BuscaNFe2G(const QString &siglaWS, int tpAmb, const QString &nfeAssinada, const QString &nRec,
                        const QString &certificado, const QString &versao, QString &msgDados, QString &msgRetWS,
                        int &cStat, QString &msgResultado, QString &nProt, QString &dhRecbto, QString &chNFe,
@@ -293,14 +302,24 @@ public:
     int consultaNF2G(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
                      QString &msgDados, QString &msgRetWS, QString &msgResultado, const QString &chNFe,
                      QString &nProt, QString &dhRecbto, QString &xMotivo);
+    // The same, also giving what the authoriser holds of the key, to record
+    // it after a lost reply: protNFe, its authorisation or denial protocol
+    // (empty when none; nfe::joinNfeProc makes the nfeProc with it), and
+    // eventos, the procEventoNFe of each event registered (cancellation,
+    // correction letters), each as SEFAZ sent it.
+    int consultaNF2G(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
+                     QString &msgDados, QString &msgRetWS, QString &msgResultado, const QString &chNFe,
+                     QString &nProt, QString &dhRecbto, QString &xMotivo, QString &protNFe, QStringList &eventos);
 
     // Cancellation event (110111, sequence 1) of the authorised NF-e chNFe
     // with its authorisation protocol nProt and the reason xJust (15-255
     // characters). dhEvento: "yyyy-mm-dd hh:mm:ss" (any blanks or "T"
     // between, optionally with the UTC offset; the machine's standard offset
-    // otherwise), empty for now. cStat 135 or 155 (late): returns the
-    // procEventoNFe (signed event and the authoriser's retEvento) with
-    // nProtEvento and dhRegEvento. idEvento is the event's Id.
+    // otherwise), empty for now. cStat 135 or 155 (late): the NF-e is
+    // cancelled; returns the procEventoNFe (signed event and the authoriser's
+    // retEvento) with nProtEvento and dhRegEvento. 136 (registered but not
+    // linked to the NF-e): the procEventoNFe comes back too, but the NF-e is
+    // not cancelled at the authoriser (docs/nfe.md). idEvento is the event's Id.
     QString CancelaNFEvento(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
                             QString &msgDados, QString &msgRetWS, int &cStat, QString &msgResultado,
                             const QString &chNFe, const QString &nProt, const QString &xJust,
@@ -337,7 +356,10 @@ public:
                         QString &dhRecbto, QString &xObs);
 
 private:
-    WebServiceSettings webServices_;
+    // Set only by the constructor that takes them (nfe::makeUtil): a
+    // component made without them refuses every web-service call rather
+    // than use built-in addresses and authorities behind the settings' back.
+    std::optional<WebServiceSettings> webServices_;
 };
 
 // ---- DANFE and e-mail: status codes of geraPDFDANFE and EnvEmail ----------

@@ -8,6 +8,7 @@
 #include "nfe/access_key.h"
 #include "nfe/certificate.h"
 #include "nfe/endpoints.h"
+#include "nfe/nfe_proc.h"
 #include "nfe/soap.h"
 #include "nfe/tls_client.h"
 #include "nfe/xml_dom.h"
@@ -145,9 +146,16 @@ struct Answer {
 // Posts the message to the service and reads the reply's message, which must
 // be `expected` and carry a cStat.
 Answer call(Authoriser authoriser, int tpAmb, Service service, const QString &message, const char *expected,
-            const Certificate &certificate, const WebServiceSettings &settings, QString &msgRetWS)
+            const Certificate &certificate, const std::optional<WebServiceSettings> &configured, QString &msgRetWS)
 {
     Answer a;
+    if (!configured) {
+        a.failure = fail(WsServiceUnavailable,
+                         QStringLiteral("O componente de NF-e foi criado sem as configurações dos web services "
+                                        "(Path.ini, seção [NFe]); nada foi enviado. Informe o suporte."));
+        return a;
+    }
+    const WebServiceSettings &settings = *configured;
     const endpoints::Endpoint e = endpoints::endpoint(authoriser, tpAmb, service, settings);
     const QString name = endpoints::authoriserName(authoriser);
     if (e.url.isEmpty()) {
@@ -206,17 +214,6 @@ QString sign(const QString &xml, const char *tag, const Certificate &certificate
     return QString::fromUtf8(r.xml);
 }
 
-bool isAuthorisedOrDenied(int cStat)
-{
-    switch (cStat) {
-    case 100: case 150:                        // authorised
-    case 110: case 205: case 301: case 302: case 303:   // use denied
-        return true;
-    default:
-        return false;
-    }
-}
-
 // An event (cancellation or correction letter) of the NF-e: signed, sent in
 // a lote of one, and joined with the authoriser's retEvento when registered.
 struct EventRequest {
@@ -244,7 +241,7 @@ struct EventOutputs {
 };
 
 QString sendEvent(const EventRequest &e, const CertificateSettings &certificateSettings,
-                  const WebServiceSettings &settings, EventOutputs out)
+                  const std::optional<WebServiceSettings> &settings, EventOutputs out)
 {
     out.clear();
     const auto failed = [&](const Failure &f) {
@@ -304,6 +301,9 @@ QString sendEvent(const EventRequest &e, const CertificateSettings &certificateS
     out.cStat = cStat.toInt();
     out.xMotivo = dom::text(ret, "infEvento/xMotivo");
     out.msgResultado = result(out.cStat, out.xMotivo);
+    if (out.cStat == 136)
+        out.msgResultado += QStringLiteral(" (o evento foi registrado, mas não vinculado à NF-e: ela não foi alterada "
+                                           "na SEFAZ; consulte a NF-e mais tarde)");
     out.verAplic = dom::text(ret, "infEvento/verAplic");
     if (out.cStat != 135 && out.cStat != 136 && out.cStat != 155) return {};
     out.nProt = dom::text(ret, "infEvento/nProt");
@@ -372,7 +372,7 @@ QString util::BuscaNFe2G(const QString &siglaWS, int tpAmb, const QString &nfeAs
     };
     Failure f;
     auto where = authoriser(siglaWS, f);
-    if (f || (f = checkEnvironment(tpAmb))) return failed(f);
+    if (f) return failed(f);
     // The signed NF-e is needed to join it with its protocol.
     QString parseError;
     const dom::DocPtr doc = dom::parse(nfeAssinada.trimmed().toUtf8(), &parseError);
@@ -386,12 +386,16 @@ QString util::BuscaNFe2G(const QString &siglaWS, int tpAmb, const QString &nfeAs
                                : QStringLiteral("A NF-e assinada informada não pôde ser lida (%1).").arg(parseError)));
     const QString key = id.mid(3);
     if (dom::text(infNFe, "ide/tpEmis") == QLatin1String("6")) where = Authoriser::SvcAn;
+    // The batch is where the NF-e went: the environment it names.
+    const QString sentTo = dom::text(infNFe, "ide/tpAmb");
+    const int environment = sentTo.isEmpty() ? tpAmb : sentTo.toInt();
+    if ((f = checkEnvironment(environment))) return failed(f);
     const auto certificate = openCertificate(certificate_, certificado, f);
     if (f) return failed(f);
 
     msgDados = QStringLiteral("<consReciNFe xmlns=\"%1\" versao=\"4.00\">").arg(QLatin1String(kNfeNs))
-        + el("tpAmb", QString::number(tpAmb)) + el("nRec", nRec) + QStringLiteral("</consReciNFe>");
-    const Answer a = call(*where, tpAmb, Service::AuthorisationResult, msgDados, "retConsReciNFe", *certificate,
+        + el("tpAmb", QString::number(environment)) + el("nRec", nRec) + QStringLiteral("</consReciNFe>");
+    const Answer a = call(*where, environment, Service::AuthorisationResult, msgDados, "retConsReciNFe", *certificate,
                           webServices_, msgRetWS);
     if (a.failure) return failed(a.failure);
     verAplic = dom::text(a.message, "verAplic");
@@ -421,7 +425,7 @@ QString util::BuscaNFe2G(const QString &siglaWS, int tpAmb, const QString &nfeAs
     digVal = dom::text(protocol, "infProt/digVal");
     verAplic = dom::text(protocol, "infProt/verAplic");
     if (!dom::text(protocol, "infProt/xMsg").isEmpty()) xMsg = dom::text(protocol, "infProt/xMsg");
-    if (!isAuthorisedOrDenied(cStat)) return {};
+    if (!nfe::protocolMakesNfeProc(cStat)) return {};
     return QString::fromUtf8(dom::join("nfeProc", "4.00", {nfeNode, protocol}));
 }
 
@@ -429,8 +433,19 @@ int util::consultaNF2G(const QString &siglaWS, int tpAmb, const QString &certifi
                        QString &msgDados, QString &msgRetWS, QString &msgResultado, const QString &chNFe,
                        QString &nProt, QString &dhRecbto, QString &xMotivo)
 {
+    QString protNFe;
+    QStringList eventos;
+    return consultaNF2G(siglaWS, tpAmb, certificado, versao, msgDados, msgRetWS, msgResultado, chNFe, nProt,
+                        dhRecbto, xMotivo, protNFe, eventos);
+}
+
+int util::consultaNF2G(const QString &siglaWS, int tpAmb, const QString &certificado, const QString &versao,
+                       QString &msgDados, QString &msgRetWS, QString &msgResultado, const QString &chNFe,
+                       QString &nProt, QString &dhRecbto, QString &xMotivo, QString &protNFe, QStringList &eventos)
+{
     Q_UNUSED(versao);
-    for (QString *s : {&msgDados, &msgRetWS, &msgResultado, &nProt, &dhRecbto, &xMotivo}) s->clear();
+    for (QString *s : {&msgDados, &msgRetWS, &msgResultado, &nProt, &dhRecbto, &xMotivo, &protNFe}) s->clear();
+    eventos.clear();
     Failure f;
     const auto where = authoriser(siglaWS, f);
     if (!f) f = checkEnvironment(tpAmb);
@@ -451,8 +466,13 @@ int util::consultaNF2G(const QString &siglaWS, int tpAmb, const QString &certifi
     xMotivo = a.xMotivo;
     nProt = dom::text(a.message, "protNFe/infProt/nProt");
     dhRecbto = dom::text(a.message, "protNFe/infProt/dhRecbto");
+    if (xmlNode *protocol = dom::child(a.message, "protNFe"))
+        protNFe = QString::fromUtf8(dom::join("protNFe", dom::attribute(protocol, "versao").toUtf8().constData(),
+                                              dom::children(protocol, "infProt")));
     msgResultado = result(a.cStat, a.xMotivo);
     for (xmlNode *proc : dom::children(a.message, "procEventoNFe")) {
+        eventos << QString::fromUtf8(dom::join("procEventoNFe", dom::attribute(proc, "versao").toUtf8().constData(),
+                                               {dom::child(proc, "evento"), dom::child(proc, "retEvento")}));
         xmlNode *info = dom::child(dom::child(proc, "retEvento"), "infEvento");
         msgResultado += QStringLiteral("\nEvento %1 (%2) nº %3: %4 - %5, protocolo %6 de %7")
                             .arg(dom::text(info, "tpEvento"), dom::text(info, "xEvento"), dom::text(info, "nSeqEvento"),

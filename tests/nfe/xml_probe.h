@@ -1,6 +1,7 @@
 #pragma once
 // Reading values back from XML text in assertions.
 
+#include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QXmlStreamReader>
@@ -42,6 +43,19 @@ inline std::optional<QString> xmlValue(const QString &xml, const QString &path)
     const QStringList values = xmlValues(xml, path);
     if (values.isEmpty()) return std::nullopt;
     return values.first();
+}
+
+// The xmlsec1 command, an outside verifier, on an XML file: true when it
+// says the signature of the element (infNFe, infEvento...) holds.
+inline bool xmlsec1Verifies(const QString &path, const char *signedElement = "infNFe")
+{
+    QProcess xmlsec;
+    xmlsec.start(QStringLiteral("xmlsec1"),
+                 {QStringLiteral("--verify"), QStringLiteral("--insecure"), QStringLiteral("--enabled-key-data"),
+                  QStringLiteral("x509"), QStringLiteral("--id-attr:Id"),
+                  QStringLiteral("http://www.portalfiscal.inf.br/nfe:%1").arg(QLatin1String(signedElement)), path});
+    if (!xmlsec.waitForFinished(30000)) return false;
+    return xmlsec.exitStatus() == QProcess::NormalExit && xmlsec.exitCode() == 0;
 }
 
 } // namespace zol::test

@@ -116,6 +116,23 @@ QString seriesKey(const QString &cnpj, const QString &model, const QString &seri
 
 } // namespace
 
+QString forcedReason(int cStat)
+{
+    switch (cStat) {
+    case 100: return QStringLiteral("Autorizado o uso da NF-e");
+    case 150: return QStringLiteral("Autorizado o uso da NF-e, autorização fora de prazo");
+    case 110: return QStringLiteral("Uso Denegado");
+    case 205: return QStringLiteral("Rejeição: NF-e está denegada na base de dados da SEFAZ");
+    case 301: return QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente");
+    case 302: return QStringLiteral("Uso Denegado: Irregularidade fiscal do destinatário");
+    case 303: return QStringLiteral("Uso Denegado: Destinatário não habilitado a operar na UF");
+    case 135: return QStringLiteral("Evento registrado e vinculado a NF-e");
+    case 136: return QStringLiteral("Evento registrado, mas não vinculado a NF-e");
+    case 155: return QStringLiteral("Cancelamento homologado fora de prazo");
+    default: return {};
+    }
+}
+
 SimulatedAuthoriser::SimulatedAuthoriser(AuthoriserOptions options) : options_(std::move(options)) {}
 
 SimulatedAuthoriser::Reply SimulatedAuthoriser::handle(const QByteArray &path, const QByteArray &contentType,
@@ -246,9 +263,9 @@ QString SimulatedAuthoriser::judgeInvoice(xmlNode *nfe)
     n.number = numberId;
     const QString recipient = dom::text(inf, "dest/CNPJ") + dom::text(inf, "dest/CPF");
     const bool denied = !recipient.isEmpty() && options_.deniedRecipients.contains(recipient);
-    n.cStat = denied ? 302 : 100;
-    n.xMotivo = denied ? QStringLiteral("Uso Denegado: Irregularidade fiscal do destinatário")
-                       : QStringLiteral("Autorizado o uso da NF-e");
+    n.cStat = options_.invoiceAnswer ? options_.invoiceAnswer : denied ? 302 : 100;
+    n.xMotivo = forcedReason(n.cStat);
+    if (n.cStat == 205) return protocol(205, n.xMotivo);   // a rejection: nothing is kept
     n.nProt = nextProtocol();
     n.dhRecbto = received;
     n.authorisedAt = QDateTime::currentDateTimeUtc();
@@ -348,14 +365,20 @@ QString SimulatedAuthoriser::judgeEvent(xmlNode *evento)
     Note &n = notes_[key];
     if (dom::text(inf, "CNPJ") != key.mid(6, 14))
         return answer(574, QStringLiteral("Rejeição: O autor do evento diverge do emissor da NF-e"));
-    if (n.cStat != 100) return answer(580, QStringLiteral("Rejeição: O evento exige uma NF-e autorizada"));
+    if (n.cStat != 100 && n.cStat != 150) return answer(580, QStringLiteral("Rejeição: O evento exige uma NF-e autorizada"));
     int cStat = 135;
     QString xMotivo = QStringLiteral("Evento registrado e vinculado a NF-e");
+    if (options_.eventAnswer == 136) {
+        // registered, not linked: the NF-e stays as it was
+        if (cancellation && n.cancelled) return answer(573, QStringLiteral("Rejeição: Duplicidade de Evento"));
+        return answer(136, forcedReason(136), nextProtocol());
+    }
     if (cancellation) {
         if (n.cancelled) return answer(573, QStringLiteral("Rejeição: Duplicidade de Evento"));
         if (dom::text(inf, "detEvento/nProt") != n.nProt)
             return answer(222, QStringLiteral("Rejeição: Protocolo de Autorização de Uso difere do cadastrado"));
-        if (n.authorisedAt.secsTo(QDateTime::currentDateTimeUtc()) >= options_.cancelDeadlineSeconds) {
+        if (options_.eventAnswer == 155
+            || n.authorisedAt.secsTo(QDateTime::currentDateTimeUtc()) >= options_.cancelDeadlineSeconds) {
             cStat = 155;
             xMotivo = QStringLiteral("Cancelamento homologado fora de prazo");
         }

@@ -21,7 +21,14 @@ struct AuthoriserOptions {
     int pendingQueries = 1;              // result queries of a batch answered 105 before its result
     QStringList deniedRecipients;        // CPF/CNPJ whose invoices are denied (302)
     qint64 cancelDeadlineSeconds = 86400;   // later cancellations are homologated as 155
+    // Answers forced on every invoice and event that passes the checks, so
+    // each path of the callers can be tried: 0 judges by the rules above.
+    int invoiceAnswer = 0;               // 100, 150, 110, 205, 301, 302 or 303
+    int eventAnswer = 0;                 // 135, 136 or 155 (155 on cancellations only)
 };
+
+// The reason SEFAZ gives with a forced answer (empty for a code not forced).
+QString forcedReason(int cStat);
 
 class SimulatedAuthoriser {
 public:

@@ -68,6 +68,16 @@ int main(int argc, char **argv)
          QStringLiteral("segundos"), QStringLiteral("86400")},
         {QStringLiteral("falha"), QStringLiteral("Responde sempre com uma falha: fechar, http500, lixo ou mudo."),
          QStringLiteral("tipo")},
+        {QStringLiteral("resposta-nfe"),
+         QStringLiteral("Situação dada a toda NF-e que passa nas verificações: 100, 150, 110, 205, 301, 302 ou 303."),
+         QStringLiteral("cStat")},
+        {QStringLiteral("resposta-evento"),
+         QStringLiteral("Situação dada a todo evento que passa nas verificações: 135, 136 ou 155 (cancelamento)."),
+         QStringLiteral("cStat")},
+        {QStringLiteral("perder-resposta"),
+         QStringLiteral("Processa o n-ésimo envio (autorização ou evento, contados de 1) e fecha a conexão sem a "
+                        "resposta; pode repetir-se."),
+         QStringLiteral("n")},
         {QStringLiteral("encerrar-com-entrada"),
          QStringLiteral("Termina quando a entrada padrão se fecha (quando o programa que o iniciou termina).")},
     });
@@ -82,6 +92,14 @@ int main(int argc, char **argv)
     o.authoriser.pendingQueries = p.value(QStringLiteral("pendentes")).toInt();
     o.authoriser.deniedRecipients = p.values(QStringLiteral("denegar"));
     o.authoriser.cancelDeadlineSeconds = p.value(QStringLiteral("prazo-cancelamento")).toLongLong();
+    for (const QString &n : p.values(QStringLiteral("perder-resposta"))) o.lostReplies.insert(n.toInt());
+    o.authoriser.invoiceAnswer = p.value(QStringLiteral("resposta-nfe")).toInt();
+    o.authoriser.eventAnswer = p.value(QStringLiteral("resposta-evento")).toInt();
+    if (p.isSet(QStringLiteral("resposta-nfe"))
+        && !QList<int>{100, 150, 110, 205, 301, 302, 303}.contains(o.authoriser.invoiceAnswer))
+        return fail(QStringLiteral("resposta-nfe inválida: %1").arg(p.value(QStringLiteral("resposta-nfe"))));
+    if (p.isSet(QStringLiteral("resposta-evento")) && !QList<int>{135, 136, 155}.contains(o.authoriser.eventAnswer))
+        return fail(QStringLiteral("resposta-evento inválida: %1").arg(p.value(QStringLiteral("resposta-evento"))));
     const QString fault = p.value(QStringLiteral("falha"));
     if (fault == QLatin1String("fechar")) o.fault = Fault::Close;
     else if (fault == QLatin1String("http500")) o.fault = Fault::Http500;

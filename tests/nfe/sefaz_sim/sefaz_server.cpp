@@ -131,6 +131,13 @@ void SefazServer::accept()
                 break;
             case Fault::None: {
                 const SimulatedAuthoriser::Reply r = authoriser_.handle(path, contentType, body);
+                const QByteArray page = path.toLower();
+                const bool sending = (page.contains("autorizacao4") && !page.contains("retautorizacao4"))
+                    || page.contains("recepcaoevento4");
+                if (sending && options_.lostReplies.contains(++sendingRequests_)) {
+                    socket->abort();
+                    return;
+                }
                 socket->write(httpResponse(r.httpStatus, r.contentType, r.body));
                 break;
             }

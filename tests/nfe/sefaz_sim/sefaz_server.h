@@ -7,6 +7,7 @@
 #include "authoriser.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 class QSslServer;
@@ -27,6 +28,10 @@ struct ServerOptions {
     QString certificate, key;       // the server's certificate and key (PEM)
     QString clientAuthority;        // PEM of the authority that issues the client certificates
     Fault fault = Fault::None;
+    // Sending requests (authorisation, events), counted from 1, that are
+    // processed and their connection closed without the reply: the answer
+    // lost on the way, which the program recovers by asking again.
+    QSet<int> lostReplies;
     AuthoriserOptions authoriser;
 };
 
@@ -44,6 +49,7 @@ private:
     void accept();
 
     ServerOptions options_;
+    int sendingRequests_ = 0;
     SimulatedAuthoriser authoriser_;
     QSslServer *server_ = nullptr;
 };
