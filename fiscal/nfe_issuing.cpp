@@ -3,10 +3,11 @@
 #include "common/platform.h"
 #include "common/text_cleaning.h"
 #include "data/database.h"
+#include "nfe/nfe_proc.h"
 #include "nfe/nfe_util.h"
+#include "nfe/xml_files.h"
 #include "ui/app_context.h"
 
-#include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
 
 #include <QtGui/QCursor>
@@ -265,7 +266,7 @@ QString NfeIssuing::buildXml(const Invoice &inv, const QString &key, const QStri
         company_.stateCode.toInt(), code, nature, inv.model.toInt(), inv.series.toInt(), inv.number.trimmed().toInt(), dhEmi,
         QString(), inv.noteType, idDest, company_.cityCode, ref, inv.danfeLayout, inv.emissionForm, dv, tpAmb, inv.purpose,
         indFinal, 1, 0, QStringLiteral("NFe_Util_2G"), contingencyTime, contingencyReason);
-    const QString emit = nfe.emitente2G(company_.cnpj, QStringLiteral(" "), clean(company_.name), clean(company_.tradeName),
+    const QString issuer = nfe.emitente2G(company_.cnpj, QStringLiteral(" "), clean(company_.name), clean(company_.tradeName),
                                         clean(company_.street), company_.number, clean(company_.complement),
                                         clean(company_.district), company_.cityCode, clean(company_.city), company_.state,
                                         company_.postalCode, QStringLiteral("1058"), QStringLiteral("Brasil"), company_.phone,
@@ -349,7 +350,7 @@ QString NfeIssuing::buildXml(const Invoice &inv, const QString &key, const QStri
                   : QStringLiteral("<detPag><indPag>%1</indPag><tPag>99</tPag><vPag>%2</vPag></detPag>")
                         .arg(indPag, inv.invoiceTotal.toDecimalString(2)),
         QString());
-    const QString xml = nfe.NFe310(kVersion, key, ide, emit, QString(), dest, QString(), QString(), det, total, transp, QString(),
+    const QString xml = nfe.NFe310(kVersion, key, ide, issuer, QString(), dest, QString(), QString(), det, total, transp, QString(),
                                    pag, infAdic, QString(), QString(), QString(), QString());
     if (xml.isEmpty()) *error = QStringLiteral("O componente da NF-e não montou o documento.");
     return xml;
@@ -433,7 +434,7 @@ bool NfeIssuing::fetch(Invoice &inv)
         ctx_.messages->error(QStringLiteral("Falha na chamada do Web Service, verifique o código de erro:\r\r") + result);
         return false;
     }
-    if (status == 204 || status == 106) {
+    if (status == 204 || status == 205 || status == 106) {
         // a duplicate, or a batch SEFAZ no longer knows: what does it hold for the key?
         switch (recoverByKey(inv)) {
         case Recovery::Stored: return true;
@@ -476,9 +477,37 @@ bool NfeIssuing::storeResult(Invoice &inv, int status, const QString &document, 
     return true;
 }
 
-NfeIssuing::Recovery NfeIssuing::recoverByKey(Invoice &)
+NfeIssuing::Recovery NfeIssuing::recoverByKey(Invoice &inv)
 {
-    return Recovery::NotFound;
+    QString msgDados, msgRetWS, result, protocol, dateTime, xMotivo, protNFe;
+    QStringList events;
+    int status = 0;
+    {
+        WaitCursor wait;
+        status = makeUtil_()->consultaNF2G(authoriserOf(inv), environmentOf(inv, environment_), company_.certificateHolder.trimmed(),
+                                           kVersion, msgDados, msgRetWS, result, inv.accessKey.trimmed(), protocol, dateTime,
+                                           xMotivo, protNFe, events);
+    }
+    addLog(QStringLiteral("Consultar/msgRetWS: "), msgRetWS);
+    addLog(QStringLiteral("Consultar/msgResultado: "), result);
+    if (status >= 1000) {
+        ctx_.messages->error(QStringLiteral("Não foi possível confirmar na SEFAZ a situação da NF-e enviada, tente de novo !\r\r") +
+                             result);
+        return Recovery::Failed;
+    }
+    if (status == 217) return Recovery::NotFound;
+    if (isAuthorised(status) || isDenied(status)) {
+        QString error;
+        const std::optional<QByteArray> proc = nfe::joinNfeProc(inv.signedXml.toUtf8(), protNFe.toUtf8(), &error);
+        if (!proc) {
+            ctx_.messages->error(QStringLiteral("Não foi possível confirmar na SEFAZ a situação da NF-e enviada, tente de novo !\r\r") +
+                                 error);
+            return Recovery::Failed;
+        }
+        return storeResult(inv, status, QString::fromUtf8(*proc), protocol, dateTime, result) ? Recovery::Stored : Recovery::Failed;
+    }
+    ctx_.messages->error(QStringLiteral("Situação da NF-e na SEFAZ:\r\r") + nfe::statusText(status, result));
+    return Recovery::Other;
 }
 
 // ---------------------------------------------------------------- exports
@@ -491,9 +520,9 @@ bool NfeIssuing::exportText(Invoice &inv, const QString &suffix, const QString &
                                                 inv.accessKey.trimmed() + suffix);
     if (chosen.isEmpty()) return false;
     const QString path = chosen + QStringLiteral(".xml");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 || !file.flush()) {
-        ctx_.messages->error(QStringLiteral("Não foi possível gravar o arquivo %1 (%2).").arg(path, file.errorString()));
+    QString error;
+    if (!nfe::writeXmlFile(path, text, &error)) {
+        ctx_.messages->error(QStringLiteral("Não foi possível gravar o arquivo %1:\r\r%2").arg(path, error));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "common/money_text.h"
 #include "data/database.h"
 #include "nfe/danfe.h"
+#include "nfe/util_factory.h"
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
 #include "ui/enter_as_tab.h"
@@ -180,7 +181,6 @@ Tfrm_parametros_nf::Tfrm_parametros_nf(ui::AppContext &ctx, InvoiceEntry &entry,
     };
     cst_ = line(QStringLiteral("CST"), QStringLiteral("edtCst"), QString(), true);
     issuer_ = line(QStringLiteral("CNPJ do Emitente da Nota Fiscal"), QStringLiteral("edtCnpjEmitente"), entry.company().cnpj, true);
-    issuer_->installEventFilter(this);
     model_ = line(QStringLiteral("Modelo da NF"), QStringLiteral("edtModelo"), QStringLiteral("55"), false);
     series_ = line(QStringLiteral("Série da NF"), QStringLiteral("edtSerie"), QStringLiteral("1"), false);
     model_->setMaxLength(2);
@@ -270,7 +270,8 @@ void Tfrm_parametros_nf::cancel()
 
 Tfrm_nota_fiscal::Tfrm_nota_fiscal(ui::AppContext &ctx, QWidget *parent, UtilFactory makeUtil)
     : ui::Tfrm_modelo_janela(parent), ctx_(ctx), entry_(ctx),
-      issuing_(ctx, entry_.rules(), entry_.company(), std::move(makeUtil))
+      issuing_(ctx, entry_.rules(), entry_.company(),
+               makeUtil ? std::move(makeUtil) : UtilFactory([&ctx] { return nfe::makeUtil(ctx.config); }))
 {
     setObjectName(QStringLiteral("Tfrm_nota_fiscal"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -288,7 +289,8 @@ Tfrm_nota_fiscal::Tfrm_nota_fiscal(ui::AppContext &ctx, QWidget *parent, UtilFac
     layout->addWidget(hint);
     buildDetails(detailsPage);
     buildTransmit(transmitPage);
-    new ui::EnterAsTab(this);
+    auto *enter = new ui::EnterAsTab(this);
+    enter->keepEnter(box(QStringLiteral("edtBuscaChave")));
 
     chooseFicha_ = [this](const QString &plate) {
         vehicles::Tfrm_localiza_ficha_auto finder(ctx_, plate, this);

@@ -6,7 +6,7 @@
 #include "invoice_fixture.h"
 #include "nfe/nfe_check.h"
 #include "nfe/nfe_util.h"
-#include "test_certificate.h"
+#include "sefaz_fixture.h"
 #include "xml_probe.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -21,39 +21,11 @@ using fiscal::Invoice;
 using fiscal::InvoiceEntry;
 using fiscal::NfeIssuing;
 using test::xmlValue;
+using test::sefaz::Simulator;
 
 namespace {
 
 const QString kPassword = QStringLiteral("senha-do-certificado-30");
-
-// A zol-sefaz-sim of one test.
-class Simulator {
-public:
-    explicit Simulator(const QStringList &arguments)
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(ZOL_SEFAZ_SIM), QStringList{QStringLiteral("--encerrar-com-entrada")} + arguments);
-        static const QRegularExpression ready(QStringLiteral("ouvindo em (https://127\\.0\\.0\\.1:\\d+/ws/)"));
-        QDeadlineTimer deadline(20000);
-        QByteArray output;
-        while (!deadline.hasExpired() && process_.state() != QProcess::NotRunning && base_.isEmpty()) {
-            process_.waitForReadyRead(200);
-            output += process_.readAllStandardOutput();
-            const QRegularExpressionMatch m = ready.match(QString::fromUtf8(output));
-            if (m.hasMatch()) base_ = m.captured(1);
-        }
-    }
-    ~Simulator()
-    {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    QString base() const { return base_; }
-
-private:
-    QProcess process_;
-    QString base_;
-};
 
 class NfeIssuingTest : public ::testing::Test, public test::InvoiceFixture {
 protected:
@@ -70,10 +42,12 @@ protected:
 
     std::unique_ptr<Simulator> simulator(const QStringList &options = {})
     {
-        auto sim = std::make_unique<Simulator>(QStringList{QStringLiteral("--certificado"), pki->serverCertificate,
-                                                           QStringLiteral("--chave"), pki->serverKey,
-                                                           QStringLiteral("--autoridade"), pki->authority} + options);
-        EXPECT_FALSE(sim->base().isEmpty());
+        auto sim = std::make_unique<Simulator>();
+        QString error;
+        EXPECT_TRUE(sim->start(QStringList{QStringLiteral("--certificado"), pki->serverCertificate, QStringLiteral("--chave"),
+                                           pki->serverKey, QStringLiteral("--autoridade"), pki->authority} + options,
+                               &error))
+            << error.toStdString();
         settings.spHomologation = settings.svcanHomologation = sim->base();
         return sim;
     }
@@ -177,7 +151,7 @@ TEST_F(NfeIssuingTest, XmlOfEachKindOfInvoiceIsValidAndSigned)
         } else {
             finalised(entry, c.cfop, c.document, "45000", c.params);
         }
-        if (c.params.emissionForm.startsWith(u'6')) f.messages.textAnswers = {QStringLiteral("SEFAZ SP FORA DO AR"), QStringLiteral("SEFAZ SP FORA DO AR DESDE AS 10H")};
+        if (c.params.emissionForm.startsWith(u'6')) f.messages.textAnswers = {QStringLiteral("FORA DO AR"), QStringLiteral("SEFAZ SP FORA DO AR DESDE AS 10H")};
         issuing.setEnvironment(2);
         Invoice inv = entry.invoice();
         ASSERT_TRUE(issuing.generate(inv)) << f.messages.shown.join(u'|').toStdString();
@@ -352,13 +326,14 @@ TEST_F(NfeIssuingTest, ServiceFailuresLeaveTheRowUnchanged)
         if (failure) sim = simulator({QStringLiteral("--falha"), QString::fromLatin1(failure)});
         else settings.spHomologation = QStringLiteral("https://127.0.0.1:1/ws/");
         Invoice attempt = stored(inv);
+        const QString signedBefore = attempt.signedXml;
         EXPECT_FALSE(issuing.send(attempt));
         EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("Falha na chamada do WS...\r\r"))) << f.messages.last().toStdString();
         const Invoice after = stored(inv);
         EXPECT_EQ(after.nfeStatus, QStringLiteral("GERADA"));
         EXPECT_TRUE(after.batchReceipt.isEmpty());
         EXPECT_EQ(after.unsignedXml, before.unsignedXml);
-        if (!failure) EXPECT_EQ(after.signedXml, before.signedXml);
+        if (!failure) EXPECT_EQ(after.signedXml, signedBefore);   // it never left
     }
 
     // a fetch that fails keeps "ENVIADA"
@@ -372,4 +347,83 @@ TEST_F(NfeIssuingTest, ServiceFailuresLeaveTheRowUnchanged)
     EXPECT_FALSE(issuing.fetch(sent));
     EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("Falha na chamada do Web Service, verifique o código de erro:")));
     EXPECT_EQ(stored(sent).nfeStatus, QStringLiteral("ENVIADA"));
+}
+
+TEST_F(NfeIssuingTest, EveryAnswerOfTheResultIsStoredOrUndone)
+{
+    struct Case {
+        int answer;
+        const char *status;   // what the row holds afterwards
+        const char *label;    // the protocol's label in the message
+    } cases[] = {
+        {150, "COMPLETA", "Número do protocolo de autorização de uso: "},
+        {110, "COMPLETA", "Número do protocolo de denegação de uso: "},
+        {301, "COMPLETA", "Número do protocolo de denegação de uso: "},
+        {303, "COMPLETA", "Número do protocolo de denegação de uso: "},
+        // a rejection: nothing kept by SEFAZ, the row goes back to be fixed
+        {205, "GERADA", "NF-e não autorizada, verifique o código de erro/rejeição do WS:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto sim = simulator({QStringLiteral("--resposta-nfe"), QString::number(c.answer), QStringLiteral("--pendentes"),
+                              QStringLiteral("0")});
+        Invoice inv = generated(5102, kCpf, "45000");
+        ASSERT_TRUE(issuing.send(inv)) << f.messages.last().toStdString();
+        issuing.fetch(inv);
+        EXPECT_TRUE(f.messages.last().contains(QString::fromUtf8(c.label))) << f.messages.last().toStdString();
+        const Invoice after = stored(inv);
+        EXPECT_EQ(after.nfeStatus, QString::fromLatin1(c.status));
+        if (after.nfeStatus == QLatin1String("COMPLETA")) {
+            EXPECT_TRUE(NFe_Util_2G::checkDocument(after.signedXml.toUtf8()).ok());
+            EXPECT_FALSE(after.protocol.isEmpty());
+        } else {
+            EXPECT_TRUE(after.batchReceipt.isEmpty());
+            EXPECT_TRUE(after.signedXml.isEmpty());
+        }
+    }
+}
+
+// The send's answer is lost on the way back: SEFAZ authorised the NF-e. Sending
+// again (204 at the result) or generating again (a new key would give 539)
+// finds the authorisation by the key and keeps it; one number is used.
+TEST_F(NfeIssuingTest, LostAnswerIsRecoveredByTheKey)
+{
+    for (const bool generateAgain : {false, true}) {
+        SCOPED_TRACE(generateAgain ? "Gerar" : "Enviar");
+        auto sim = simulator({QStringLiteral("--perder-resposta"), QStringLiteral("1"), QStringLiteral("--pendentes"),
+                              QStringLiteral("0")});
+        Invoice inv = generated(5102, kCpf, "45000");
+        const QString key = inv.accessKey;
+        EXPECT_FALSE(issuing.send(inv));
+        EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("Falha na chamada do WS...")));
+        Invoice kept = stored(inv);
+        EXPECT_EQ(kept.nfeStatus, QStringLiteral("GERADA"));
+        EXPECT_FALSE(kept.signedXml.isEmpty());   // kept: it may have reached SEFAZ
+
+        if (generateAgain) {
+            ASSERT_TRUE(issuing.generate(kept)) << f.messages.shown.join(u'|').toStdString();
+        } else {
+            ASSERT_TRUE(issuing.send(kept)) << f.messages.last().toStdString();
+            ASSERT_TRUE(issuing.fetch(kept)) << f.messages.last().toStdString();
+        }
+        const Invoice done = stored(inv);
+        EXPECT_EQ(done.nfeStatus, QStringLiteral("COMPLETA"));
+        EXPECT_EQ(done.accessKey, key);
+        EXPECT_TRUE(done.signedXml.contains(QStringLiteral("<nfeProc")));
+        const NFe_Util_2G::CheckResult check = NFe_Util_2G::checkDocument(done.signedXml.toUtf8());
+        EXPECT_TRUE(check.ok()) << check.report().toStdString();
+        EXPECT_TRUE(f.messages.last().contains(QStringLiteral("Número do protocolo de autorização de uso: ")));
+    }
+
+    // SEFAZ cannot be asked: nothing changes
+    auto sim = simulator({QStringLiteral("--perder-resposta"), QStringLiteral("1")});
+    Invoice inv = generated(5102, kCpf, "1000");
+    EXPECT_FALSE(issuing.send(inv));
+    Invoice kept = stored(inv);
+    sim.reset();
+    settings.spHomologation = QStringLiteral("https://127.0.0.1:1/ws/");
+    EXPECT_FALSE(issuing.generate(kept));
+    EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("Não foi possível confirmar na SEFAZ a situação da NF-e enviada, tente de novo !")));
+    EXPECT_EQ(stored(inv).accessKey, kept.accessKey);
+    EXPECT_EQ(stored(inv).signedXml, kept.signedXml);
 }
