@@ -100,10 +100,10 @@ void InvoiceEntry::open()
         Transaction t(*ctx_.store);
         Query q(t, QStringLiteral("select TNO_CFOP, TNO_NATUREZA_OP from CFOP order by TNO_NATUREZA_OP"), QStringLiteral("naturezas de operação"));
         q.exec();
-        while (q.next()) natures_.append({int(q.integer(0)), q.text(1).trimmed()});
+        while (q.next()) natures_.append({int(q.integer(QStringLiteral("TNO_CFOP"))), q.text(QStringLiteral("TNO_NATUREZA_OP")).trimmed()});
         Query last(t, QStringLiteral("select first 1 TNF_ID from NOTA_FISCAL order by TNF_ID desc"), QStringLiteral("última nota fiscal"));
         last.exec();
-        if (last.next()) newest = int(last.integer(0));
+        if (last.next()) newest = int(last.integer(QStringLiteral("TNF_ID")));
         t.commit();
     }
     if (newest) showInvoice(*newest);

@@ -235,11 +235,11 @@ int NfeIssuing::year(const Invoice &inv, bool *found)
     Query q(t, QStringLiteral("select first 1 TNF_DATA_EMISSAO from NOTA_FISCAL where TNF_ID_KEY_ACESSO = :k"),
             QStringLiteral("nota de referência"));
     q.bind(QStringLiteral("k"), key).exec();
-    if (q.next() && q.date(0).isValid()) return q.date(0).year();
+    if (q.next() && q.date(QStringLiteral("TNF_DATA_EMISSAO")).isValid()) return q.date(QStringLiteral("TNF_DATA_EMISSAO")).year();
     Query b(t, QStringLiteral("select first 1 TBN_DATA_ENTRADA from BALANCO_NOTA_FISCAL where TBN_CHAVE_NF_E = :k"),
             QStringLiteral("nota de referência no balanço"));
     b.bind(QStringLiteral("k"), key).exec();
-    if (b.next() && b.date(0).isValid()) return b.date(0).year();
+    if (b.next() && b.date(QStringLiteral("TBN_DATA_ENTRADA")).isValid()) return b.date(QStringLiteral("TBN_DATA_ENTRADA")).year();
     t.commit();
     *found = false;
     return 0;
@@ -425,7 +425,9 @@ bool NfeIssuing::fetch(Invoice &inv)
     addLog(QStringLiteral("Buscar/msgRetWS: "), msgRetWS);
     addLog(QStringLiteral("Buscar/msgResultado: "), result);
 
-    if (isAuthorised(status) || isDenied(status)) return storeResult(inv, status, document, protocol, dateTime, result);
+    // authorised or denied: the component returns the nfeProc (205, a
+    // duplicate of a denied NF-e, is a rejection of this batch: see below)
+    if (nfe::protocolMakesNfeProc(status)) return storeResult(inv, status, document, protocol, dateTime, result);
     if (status == 105) {
         ctx_.messages->info(QStringLiteral("Aguarde e faça uma nova consulta\r\r") + result);
         return false;

@@ -375,7 +375,7 @@ int main(int argc, char *argv[])
             zol::data::Transaction t(*ctx.store);
             zol::data::Query q(t, QStringLiteral("select first 1 TNF_ID from NOTA_FISCAL where TNF_STATUS_NFE = 'GERADA'"));
             q.exec();
-            if (q.next()) invoice->showInvoice(int(q.integer(0)));
+            if (q.next()) invoice->showInvoice(int(q.integer(QStringLiteral("TNF_ID"))));
             t.commit();
         }
         invoice->tabs()->setCurrentIndex(1);

@@ -5,6 +5,7 @@
 
 #include "fiscal/tfrm_nota_fiscal.h"
 #include "invoice_fixture.h"
+#include "tests/fixtures/qt_application.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -21,7 +22,11 @@ namespace {
 
 class InvoiceWindowTest : public ::testing::Test, public test::InvoiceFixture {
 protected:
-    void SetUp() override { entry.open(); }
+    void SetUp() override
+    {
+        test::application();
+        entry.open();
+    }
     int invoiceRows() { return rows(QStringLiteral("select TNF_ID from NOTA_FISCAL")).size(); }
     InvoiceEntry entry{f.ctx};
 };

@@ -172,8 +172,9 @@ TEST_F(NfeIssuingTest, XmlOfEachKindOfInvoiceIsValidAndSigned)
         EXPECT_EQ(xmlValue(signedXml, QStringLiteral("ide/tpAmb")), QStringLiteral("2"));
         EXPECT_EQ(xmlValue(signedXml, QStringLiteral("total/ICMSTot/vNF")),
                   c.params.purpose.startsWith(u'4') ? QStringLiteral("40000.00") : QStringLiteral("45000.00"));
-        if (c.params.purpose.startsWith(u'4'))
+        if (c.params.purpose.startsWith(u'4')) {
             EXPECT_EQ(xmlValue(signedXml, QStringLiteral("NFref/refNFe")), entryNote.accessKey);
+        }
         if (c.params.emissionForm.startsWith(u'6')) {
             EXPECT_EQ(xmlValue(signedXml, QStringLiteral("ide/tpEmis")), QStringLiteral("6"));
             EXPECT_EQ(xmlValue(signedXml, QStringLiteral("ide/xJust")), QStringLiteral("SEFAZ SP FORA DO AR DESDE AS 10H"));
@@ -210,8 +211,11 @@ TEST_F(NfeIssuingTest, RefusedNotesLeaveTheRowAsItWas)
         Invoice inv = base;
         c.spoil(inv);
         EXPECT_FALSE(issuing.generate(inv));
-        if (c.message) EXPECT_EQ(f.messages.last(), QString::fromUtf8(c.message));
-        else EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("Processo de Geração da Chave de Acesso falhou...\r5602 - ")));
+        if (c.message) {
+            EXPECT_EQ(f.messages.last(), QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("Processo de Geração da Chave de Acesso falhou...\r5602 - ")));
+        }
         EXPECT_TRUE(stored(base).nfeStatus.isEmpty());
         EXPECT_TRUE(stored(base).accessKey.isEmpty());
     }
@@ -320,7 +324,7 @@ TEST_F(NfeIssuingTest, ServiceFailuresLeaveTheRowUnchanged)
 {
     Invoice inv = generated(5102, kCpf, "45000");
     const Invoice before = stored(inv);
-    for (const char *failure : {"fechar", "http500", "lixo", "mudo", nullptr}) {
+    for (const char *failure : std::initializer_list<const char *>{"fechar", "http500", "lixo", "mudo", nullptr}) {
         SCOPED_TRACE(failure ? failure : "nothing listening");
         std::unique_ptr<Simulator> sim;
         if (failure) sim = simulator({QStringLiteral("--falha"), QString::fromLatin1(failure)});
@@ -333,7 +337,9 @@ TEST_F(NfeIssuingTest, ServiceFailuresLeaveTheRowUnchanged)
         EXPECT_EQ(after.nfeStatus, QStringLiteral("GERADA"));
         EXPECT_TRUE(after.batchReceipt.isEmpty());
         EXPECT_EQ(after.unsignedXml, before.unsignedXml);
-        if (!failure) EXPECT_EQ(after.signedXml, signedBefore);   // it never left
+        if (!failure) {
+            EXPECT_EQ(after.signedXml, signedBefore);   // it never left
+        }
     }
 
     // a fetch that fails keeps "ENVIADA"
