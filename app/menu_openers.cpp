@@ -11,6 +11,7 @@
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_nota_fiscal.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_banco.h"
@@ -51,6 +52,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"
         ui::openWindow<fiscal::Tfrm_nfe_email>([&] { return new fiscal::Tfrm_nfe_email(ctx, &main); });
+    };
+    openers[18] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Nota Fiscal"
+        ui::openWindow<fiscal::Tfrm_nota_fiscal>([&] { return new fiscal::Tfrm_nota_fiscal(ctx, &main); });
     };
     openers[20] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Visualizar DANFE"
         ui::openWindow<fiscal::Tfrm_visualiza_danfe>([&] { return new fiscal::Tfrm_visualiza_danfe(ctx, &main); });

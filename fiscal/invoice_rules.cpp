@@ -1,5 +1,6 @@
 #include "fiscal/invoice_rules.h"
 
+#include "common/documents.h"
 #include "common/money_text.h"
 #include "common/plates.h"
 #include "data/database.h"
@@ -761,6 +762,14 @@ InvoiceRules::Finalized InvoiceRules::finalizeInvoice(Invoice &invoice)
 
         step = Step::Expense;
         postTaxExpense(t, work, alreadyPosted);
+        // the store's own invoice of the vehicle: the ficha has an NF-e
+        // (the stock list's "Só com NF-e" filter reads it)
+        if (work.ficha && work.implanted != QLatin1String("S") &&
+            bareDocument(work.issuerCnpj) == bareDocument(ctx_.session.companyCnpj)) {
+            Query f(t, QStringLiteral("update FICHA_AUTOMOVEL set TFA_POSSUI_NFE = 'SIM' where TFA_ID = :ficha"),
+                    QStringLiteral("NF-e da ficha"));
+            f.bind(QStringLiteral("ficha"), *work.ficha).exec();
+        }
         t.commit();
     } catch (const data::DbError &) {
         ctx_.messages->error(stepMessage(step));

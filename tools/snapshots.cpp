@@ -22,6 +22,8 @@
 #include "customers/tfrm_cliente_profissao.h"
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_nota_fiscal.h"
+#include "ui/password_prompt.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_contas_pagar_baixa.h"
@@ -404,6 +406,28 @@ int main(int argc, char *argv[])
         failures += !save(danfe, out, QStringLiteral("Tfrm_visualiza_danfe"));
         zol::fiscal::Tfrm_nfe_email email(ctx);
         failures += !save(email, out, QStringLiteral("Tfrm_nfe_email"));
+    }
+    // the invoice window on the demo's newest invoice (the generated NF-e):
+    // both tabs, the parameters of a new invoice and the unlock dialog
+    {
+        auto *invoice = new zol::fiscal::Tfrm_nota_fiscal(ctx);
+        invoice->setAttribute(Qt::WA_DeleteOnClose, false);
+        failures += !save(*invoice, out, QStringLiteral("Tfrm_nota_fiscal"), QSize(1280, 860));
+        {
+            zol::data::Transaction t(*ctx.store);
+            zol::data::Query q(t, QStringLiteral("select first 1 TNF_ID from NOTA_FISCAL where TNF_STATUS_NFE = 'GERADA'"));
+            q.exec();
+            if (q.next()) invoice->showInvoice(int(q.integer(QStringLiteral("TNF_ID"))));
+            t.commit();
+        }
+        invoice->tabs()->setCurrentIndex(1);
+        failures += !save(*invoice, out, QStringLiteral("Tfrm_nota_fiscal_transmitir"), QSize(1280, 860));
+        invoice->tabs()->setCurrentIndex(0);
+        zol::fiscal::Tfrm_parametros_nf parameters(ctx, invoice->entry());
+        failures += !save(parameters, out, QStringLiteral("Tfrm_parametros_nf"));
+        zol::ui::PasswordPrompt unlock(QStringLiteral("Liberar NF-e para correção!"), QStringLiteral("Digite a senha de acesso"), QString());
+        failures += !save(unlock, out, QStringLiteral("Liberar_NFe"));
+        delete invoice;
     }
     // the payables: the search over the demo's months, the parts bill with
     // its items and installments, the settlement of its first installment

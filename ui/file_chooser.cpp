@@ -33,6 +33,20 @@ QStringList DialogFileChooser::openFiles(const QString &title, const QString &fi
     return QFileDialog::getOpenFileNames(parent_, title, QString(), dialogFilter(filter));
 }
 
+QString DialogFileChooser::saveFile(const QString &title, const QString &filter, const QString &defaultName)
+{
+    return QFileDialog::getSaveFileName(parent_, title, defaultName, dialogFilter(filter));
+}
+
+QString RecordingFileChooser::saveFile(const QString &title, const QString &filter, const QString &defaultName)
+{
+    questions.append({title, filter, false, defaultName, true});
+    if (answers.empty()) return {};
+    const QStringList answer = answers.front();
+    answers.pop_front();
+    return answer.value(0);
+}
+
 QString RecordingFileChooser::openFile(const QString &title, const QString &filter)
 {
     questions.append({title, filter, false});
