@@ -12,6 +12,7 @@
 #include "data/schema.h"
 #include "data/schema_columns.h"
 #include "tools/demo_receivables.h"
+#include "tools/demo_printouts.h"
 #include "tools/demo_settlement.h"
 #include "tools/demo_nfe.h"
 #include "vehicles/accessories.h"
@@ -1402,6 +1403,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoSettlementRows(store, r.cnpj);
         r.invoiceFile = createDemoInvoice(store, r.folder, demoCustomerCnpjWithLetters()).xmlFile;
         demoReceivableRows(store);
+        demoPrintoutRows(store);
         initReference(reference, &store);
 
         initRegistry(registry);

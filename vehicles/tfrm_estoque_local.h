@@ -19,6 +19,7 @@ class QTableView;
 namespace zol::vehicles {
 
 class StockModel;
+class Tfrm_relatorios;
 
 class Tfrm_estoque_local : public ui::Tfrm_modelo_janela {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     void openSelected();
     void openFicha(const StockSelection &selection);
     void newFicha();
+    // "Imprimir": the report chooser on the list shown.
+    Tfrm_relatorios *openReports();
 
     QTableView *grid() const { return grid_; }
     StockModel *model() const { return model_; }
