@@ -43,7 +43,8 @@ const QString kBuyer = QStringLiteral("52998224725");
 // The texts must come in this order (blanks folded).
 void expectInOrder(const QString &printed, const QStringList &texts)
 {
-    const QString text = printed.simplified();
+    // pdftotext gives the font's "fi" and "fl" ligatures as one character
+    const QString text = QString(printed).replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl")).simplified();
     qsizetype at = 0;
     for (const QString &t : texts) {
         const qsizetype found = text.indexOf(t, at);
@@ -393,7 +394,7 @@ TEST_F(Printouts, ChooserChecksTheLevelAndGerenciaTouchesListedFichasOnly)
             continue;
         }
         ASSERT_EQ(printed.size(), 1);
-        EXPECT_TRUE(printed[0].simplified().contains(QString::fromUtf8(c.expected)));
+        expectInOrder(printed[0], {QString::fromUtf8(c.expected)});
         EXPECT_FALSE(f.messages.shown.contains(denied));
         EXPECT_EQ(w->isVisible(), c.option != Option::VendasSimplificado);   // closed first
     }
