@@ -23,8 +23,11 @@ namespace zol::vehicles {
 void recomputeListedExpenses(data::Database &store, const QList<StockRow> &rows)
 {
     if (rows.isEmpty()) return;
+    QList<int> fichas;
+    fichas.reserve(rows.size());
+    for (const StockRow &r : rows) fichas << int(r.ficha);
     data::Transaction t(store);
-    for (const StockRow &r : rows) recomputeExpenseTotal(t, int(r.ficha));
+    recomputeExpenseTotals(t, fichas);
     t.commit();
 }
 
