@@ -91,15 +91,23 @@ void Tfrm_relatorios::print()
         return;
     }
     const auto env = ui::reportEnvironment(ctx_);
+    // the audit and the adverts show what went wrong in the error box
+    auto plain = [this](const std::function<void()> &print) {
+        try {
+            ui::guarded(ctx_, print);
+        } catch (const std::exception &e) {
+            ctx_.messages->error(QString::fromUtf8(e.what()));
+        }
+    };
     switch (chosen) {
     case Option::Diretoria:
-        ui::guarded(ctx_, [&] {
+        plain([&] {
             const QString company = ctx_.session.company(QStringLiteral("TEP_RAZAOSOCIAL"));
             send(Trel_auditoria_vendas(*ctx_.store, input_.list, company.isEmpty() ? ctx_.session.companyName : company, env), this);
         });
         return;
     case Option::Anuncio:
-        ui::guarded(ctx_, [&] { send(Trel_anuncios(*ctx_.store, input_.list, env), this); });
+        plain([&] { send(Trel_anuncios(*ctx_.store, input_.list, env), this); });
         return;
     default: break;
     }
