@@ -14,6 +14,7 @@
 #include "data/schema.h"
 #include "data/schema_columns.h"
 #include "tools/demo_receivables.h"
+#include "tools/demo_printouts.h"
 #include "tools/demo_settlement.h"
 #include "tools/demo_nfe.h"
 #include "vehicles/accessories.h"
@@ -1422,6 +1423,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         r.invoiceFile = createDemoInvoice(store, r.folder, demoCustomerCnpjWithLetters()).xmlFile;
         demoReceivableRows(store);
         demoContracts(store, r.folder);
+        demoPrintoutRows(store);
         initReference(reference, &store);
 
         initRegistry(registry);

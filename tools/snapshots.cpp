@@ -68,6 +68,11 @@
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/trel_custos_veiculo.h"
 #include "vehicles/trel_despesa_automovel.h"
+#include "vehicles/tfrm_relatorios.h"
+#include "vehicles/trel_anuncios.h"
+#include "vehicles/trel_auditoria_vendas.h"
+#include "vehicles/trel_listagem_veiculos.h"
+#include "vehicles/trel_vendas_simplificado.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSysInfo>
@@ -399,6 +404,47 @@ int main(int argc, char *argv[])
         } catch (const std::exception &e) {
             std::printf("ERRO %s: %s\n", sheet.toUtf8().constData(), e.what());
             ++failures;
+        }
+    }
+    // the deal printouts: the report chooser on the stock, its five reports,
+    // the sale window's three sheets, the envelope and the pennant of the sold car
+    {
+        auto pdf = [&](const QString &name, const std::function<std::unique_ptr<zol::reports::Report>()> &make) {
+            const QString file = QDir(out).filePath(name + QStringLiteral(".pdf"));
+            try {
+                make()->exportPdf(file);
+                std::printf("ok   %s\n", file.toUtf8().constData());
+            } catch (const std::exception &e) {
+                std::printf("ERRO %s: %s\n", file.toUtf8().constData(), e.what());
+                ++failures;
+            }
+        };
+        namespace v = zol::vehicles;
+        const auto env = zol::ui::reportEnvironment(ctx);
+        v::StockListLogic logic(ctx);
+        const QDate today = QDate::currentDate();
+        v::StockPrintInput stock{logic.run(logic.inStockQuery()), logic.inStockQuery(), {}, {}};
+        v::Tfrm_relatorios chooser(ctx, stock);
+        failures += !save(chooser, out, QStringLiteral("Tfrm_relatorios"));
+        const v::StockQuery sold = logic.soldQuery(today.addYears(-2), today).value_or(v::StockQuery{});
+        const QList<v::StockRow> soldRows = logic.run(sold);
+        const QString company = ctx.session.company(QStringLiteral("TEP_RAZAOSOCIAL"));
+        pdf(QStringLiteral("Trel_listagem_veiculos"), [&] { return std::make_unique<v::Trel_listagem_veiculos>(stock.rows, env); });
+        pdf(QStringLiteral("Trel_auditoria_vendas"), [&] { return std::make_unique<v::Trel_auditoria_vendas>(*ctx.store, sold, company, env); });
+        pdf(QStringLiteral("Trel_anuncios"), [&] { return std::make_unique<v::Trel_anuncios>(*ctx.store, stock.list, env); });
+        pdf(QStringLiteral("Trel_vendas_simplificado"), [&] {
+            return std::make_unique<v::Trel_vendas_simplificado>(soldRows, today.addYears(-2).toString(QStringLiteral("dd/MM/yyyy")),
+                                                                today.toString(QStringLiteral("dd/MM/yyyy")), env);
+        });
+        if (!soldRows.isEmpty()) {
+            v::Tfrm_ficha_auto sheet(ctx, v::StockSelection{soldRows[0].ficha, soldRows[0].plate, false});
+            v::Tfrm_saida_veiculo sale(ctx, sheet.fichaContext());
+            pdf(QStringLiteral("Trel_proposta_compra"), [&] { return sale.dealPrintout(v::DealPrintout::Proposal); });
+            pdf(QStringLiteral("Trel_ficha_negociacao"), [&] { return sale.dealPrintout(v::DealPrintout::Negotiation); });
+            pdf(QStringLiteral("Trel_ficha_venda"), [&] { return sale.dealPrintout(v::DealPrintout::SaleSheet); });
+            pdf(QStringLiteral("Trel_envelope"), [&] { return sheet.envelopePrintout(); });
+            v::Tfrm_automovel_acessorio accessories(ctx, soldRows[0].plate);
+            pdf(QStringLiteral("Trel_flamula"), [&] { return accessories.pennantPrintout(); });
         }
     }
     {

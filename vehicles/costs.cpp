@@ -5,16 +5,35 @@
 
 namespace zol::vehicles {
 
-Money recomputeExpenseTotal(data::Transaction &t, int ficha)
+namespace {
+
+// The two statements of the rule, prepared once for any number of fichas.
+struct ExpenseTotalWriter {
+    explicit ExpenseTotalWriter(data::Transaction &t)
+        : sum(t, QStringLiteral("select coalesce(sum(TDP_VALOR), 0) as TOTAL from DESPESA_AUTO where TDP_N_FICHA = :ficha"),
+              QStringLiteral("soma das despesas")),
+          upd(t, QStringLiteral("update FICHA_AUTOMOVEL set TFA_TT_DESPESA = :total where TFA_ID = :ficha"),
+              QStringLiteral("total de despesas da ficha"))
+    {
+    }
+    Money write(int ficha)
+    {
+        sum.bind(QStringLiteral("ficha"), ficha).exec();
+        const Money total = sum.next() ? sum.money(QStringLiteral("TOTAL")).roundedToCents() : Money();
+        upd.bind(QStringLiteral("total"), total).bind(QStringLiteral("ficha"), ficha).exec();
+        return total;
+    }
+    data::Query sum, upd;
+};
+
+} // namespace
+
+Money recomputeExpenseTotal(data::Transaction &t, int ficha) { return ExpenseTotalWriter(t).write(ficha); }
+
+void recomputeExpenseTotals(data::Transaction &t, const QList<int> &fichas)
 {
-    data::Query sum(t, QStringLiteral("select coalesce(sum(TDP_VALOR), 0) as TOTAL from DESPESA_AUTO where TDP_N_FICHA = :ficha"),
-                    QStringLiteral("soma das despesas"));
-    sum.bind(QStringLiteral("ficha"), ficha).exec();
-    const Money total = sum.next() ? sum.money(QStringLiteral("TOTAL")).roundedToCents() : Money();
-    data::Query upd(t, QStringLiteral("update FICHA_AUTOMOVEL set TFA_TT_DESPESA = :total where TFA_ID = :ficha"),
-                    QStringLiteral("total de despesas da ficha"));
-    upd.bind(QStringLiteral("total"), total).bind(QStringLiteral("ficha"), ficha).exec();
-    return total;
+    ExpenseTotalWriter writer(t);
+    for (int ficha : fichas) writer.write(ficha);
 }
 
 CostEstimate estimateCosts(Money purchase, Money expenses, Money sale, bool withIrpj, const QDate &today)

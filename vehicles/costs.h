@@ -6,6 +6,7 @@
 #include "common/money.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 namespace zol::data {
@@ -19,6 +20,8 @@ namespace zol::vehicles {
 // and the total commit together. Returns the new total. A ficha that does not
 // exist is left alone (nothing to update) and gives the sum all the same.
 Money recomputeExpenseTotal(data::Transaction &t, int ficha);
+// The same for many fichas, the statements prepared once.
+void recomputeExpenseTotals(data::Transaction &t, const QList<int> &fichas);
 
 // Expense rows with exactly this description are the sale's taxes.
 inline const QString kTaxExpense = QStringLiteral("IMPOSTOS");

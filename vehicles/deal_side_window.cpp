@@ -264,9 +264,9 @@ DealSideWindow::DealSideWindow(ui::AppContext &ctx, Kind kind, const FichaContex
         bar->addWidget(proposal);
         bar->addWidget(negotiation);
         bar->addWidget(saleSheet);
-        // the deal printouts plug in here when they land
-        for (QPushButton *b : {proposal, negotiation, saleSheet})
-            connect(b, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
+        connect(proposal, &QPushButton::clicked, this, [this] { printDeal(DealPrintout::Proposal); });
+        connect(negotiation, &QPushButton::clicked, this, [this] { printDeal(DealPrintout::Negotiation); });
+        connect(saleSheet, &QPushButton::clicked, this, [this] { printDeal(DealPrintout::SaleSheet); });
         lockable_ = {cashier, contract, saleSheet, negotiation, clearButton, saveButton};
     } else {
         auto *purchaseSheet = button(c, QStringLiteral("sbFichaCompra"), QStringLiteral("Ficha Compra"));
@@ -605,6 +605,31 @@ int DealSideWindow::exportPurchaseSheet(const QString &file)
 {
     Trel_ficha_compra report(PurchaseSheet{context_, side(), logic_.purchaseSheetLines(context_.ficha, context_.plate)}, ui::reportEnvironment(ctx_));
     return report.exportPdf(file);
+}
+
+DealPrintData DealSideWindow::printData() const
+{
+    // the ficha as stored, with what the deal sheet and this window show
+    DealPrintData d = dealPrintData(ctx_, context_.ficha);
+    d.ficha = context_;
+    d.sale = side();
+    return d;
+}
+
+std::unique_ptr<reports::Report> DealSideWindow::dealPrintout(DealPrintout which) const
+{
+    return makeDealPrintout(which, printData(), ui::reportEnvironment(ctx_));
+}
+
+void DealSideWindow::printDeal(DealPrintout which)
+{
+    try {
+        dealPrintout(which)->preview(this);
+    } catch (const data::DbError &e) {
+        ctx_.messages->error(e.text());
+    } catch (const std::exception &) {
+        ctx_.messages->error(QStringLiteral("Problemas com o relatório, contacte suporte ZOL !"));
+    }
 }
 
 QString DealSideWindow::valueText() const { return value_->text(); }

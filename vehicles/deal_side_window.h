@@ -4,6 +4,7 @@
 // deal sheet's "Compra" and "Venda" buttons and share this frame; the named
 // classes are in tfrm_entrada_veiculo.h and tfrm_saida_veiculo.h.
 
+#include "vehicles/deal_print_data.h"
 #include "vehicles/deal_side.h"
 #include "ui/window_templates.h"
 
@@ -43,6 +44,12 @@ public:
     void printPurchaseSheet();
     // The purchase sheet as a PDF (snapshots, tests); the page count.
     int exportPurchaseSheet(const QString &file);
+
+    // "Propósta", "Negociação", "Ficha Venda": the stored ficha with what
+    // the windows show (unsaved edits print), previewed.
+    DealPrintData printData() const;
+    std::unique_ptr<reports::Report> dealPrintout(DealPrintout which) const;
+    void printDeal(DealPrintout which);
 
     // For the cashier: the value and the "Saldo" it keeps.
     QString valueText() const;

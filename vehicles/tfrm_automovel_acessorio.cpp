@@ -1,6 +1,7 @@
 #include "vehicles/tfrm_automovel_acessorio.h"
 
 #include "common/plates.h"
+#include "data/db_error.h"
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
 #include "ui/enter_as_tab.h"
@@ -8,6 +9,8 @@
 #include "ui/key_filters.h"
 #include "ui/open_window.h"
 #include "vehicles/fipe.h"
+#include "vehicles/trel_flamula.h"
+#include "ui/report_environment.h"
 #include "vehicles/window_helpers.h"
 #include "vehicles/vehicle.h"
 
@@ -170,7 +173,16 @@ Tfrm_automovel_acessorio::Tfrm_automovel_acessorio(ui::AppContext &ctx, const QS
 
     new ui::EnterAsTab(this);
     connect(saveButton, &QPushButton::clicked, this, &Tfrm_automovel_acessorio::save);
-    connect(printButton, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
+    connect(printButton, &QPushButton::clicked, this, [this] {
+        if (loaded_.plate.isEmpty()) return;   // no vehicle shown
+        try {
+            pennantPrintout()->preview(this);
+        } catch (const data::DbError &e) {
+            ctx_.messages->error(e.text());
+        } catch (const std::exception &) {
+            ctx_.messages->error(QStringLiteral("Problemas com o relatório, contacte suporte ZOL !"));
+        }
+    });
     connect(seeButton, &QPushButton::clicked, this, &Tfrm_automovel_acessorio::showCataloguePictures);
     connect(postButton, &QPushButton::clicked, this, &Tfrm_automovel_acessorio::post);
 
@@ -232,6 +244,12 @@ AccessoryRecord Tfrm_automovel_acessorio::record() const
     r.accessoryNote = accessoryNote_->text();
     for (int n = 1; n <= kAccessoryCount; ++n) r.flags[std::size_t(n - 1)] = boxes_[std::size_t(n - 1)]->isChecked();
     return r;
+}
+
+std::unique_ptr<reports::Report> Tfrm_automovel_acessorio::pennantPrintout() const
+{
+    // what the boxes show, ticked or not, saved or not
+    return std::make_unique<Trel_flamula>(record(), Trel_flamula::possessorOf(*ctx_.store, plate_), ui::reportEnvironment(ctx_));
 }
 
 void Tfrm_automovel_acessorio::save()

@@ -7,6 +7,7 @@
 #include "vehicles/automovel_acessorio.h"
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QImage;
@@ -14,6 +15,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+
+namespace zol::reports {
+class Report;
+}
 
 namespace zol::ui {
 struct AppContext;
@@ -34,6 +39,8 @@ public:
 
     QCheckBox *checkBox(int number) const;
     void save();
+    // "Imprimir": the pennant of what the window shows.
+    std::unique_ptr<reports::Report> pennantPrintout() const;
     // A picture button: asks for a JPEG file, fits it, saves it and shows it.
     void choosePicture(PictureSide side);
     QString pictureFile(PictureSide side) const;

@@ -14,6 +14,7 @@
 #include "vehicles/tfrm_ficha_auto.h"
 #include "vehicles/tfrm_ipva_lancamento.h"
 #include "vehicles/tfrm_ipva_rel_controle.h"
+#include "vehicles/tfrm_relatorios.h"
 #include "vehicles/trel_estoque_vendedor.h"
 
 #include <QtCore/QEventLoop>
@@ -230,7 +231,8 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
         selection_ = {};
     });
     connect(ipvaList, &QPushButton::clicked, this, &Tfrm_estoque_local::printIpvaControl);
-    for (QPushButton *b : {printButton, historyButton})
+    connect(printButton, &QPushButton::clicked, this, &Tfrm_estoque_local::openReports);
+    for (QPushButton *b : {historyButton})
         connect(b, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (const StockRow *r = model_->row(index.row())) {
@@ -337,6 +339,24 @@ void Tfrm_estoque_local::sortBySelectedColumn()
         return;
     }
     if (const auto q = logic_.sorted(*current_, header)) showList(*q, true);
+}
+
+Tfrm_relatorios *Tfrm_estoque_local::openReports()
+{
+    // every report works on the list shown; before any search, on none
+    StockPrintInput input;
+    input.rows = model_->rows();
+    if (current_) {
+        input.list = *current_;
+    } else {
+        input.list.conditions << QStringLiteral("1 = 0");
+    }
+    input.periodFrom = from_->text();
+    input.periodTo = to_->text();
+    auto *w = new Tfrm_relatorios(ctx_, std::move(input), this);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->open();
+    return w;
 }
 
 void Tfrm_estoque_local::openSelected()

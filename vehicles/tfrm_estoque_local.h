@@ -19,6 +19,7 @@ class QTableView;
 namespace zol::vehicles {
 
 class StockModel;
+class Tfrm_relatorios;
 
 class Tfrm_estoque_local : public ui::Tfrm_modelo_janela {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
     // "Lista IPVA": the IPVA control list of the rows shown.
     void printIpvaControl();
     int exportIpvaControl(const QString &file);
+    // "Imprimir": the report chooser on the list shown.
+    Tfrm_relatorios *openReports();
 
     QTableView *grid() const { return grid_; }
     StockModel *model() const { return model_; }

@@ -17,6 +17,8 @@
 #include "vehicles/tfrm_translado.h"
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/tfrm_veiculo.h"
+#include "vehicles/trel_envelope.h"
+#include "ui/report_environment.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -282,7 +284,13 @@ Tfrm_ficha_auto::Tfrm_ficha_auto(ui::AppContext &ctx, const StockSelection &sele
     needNumber_ = {compra, venda, recibo, documento, despesa};
 
     // windows that land later plug in here
-    connect(envelope, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
+    connect(envelope, &QPushButton::clicked, this, [this] {
+        try {
+            envelopePrintout()->preview(this);
+        } catch (const std::exception &) {
+            ctx_.messages->error(QStringLiteral("Problemas com o relatório, contacte suporte ZOL !"));
+        }
+    });
     connect(compra, &QPushButton::clicked, this, [this] { openDealSide(false); });
     connect(venda, &QPushButton::clicked, this, [this] { openDealSide(true); });
     // the expense and cost windows work on the ficha shown; this window's close box is green while one is open
@@ -515,6 +523,12 @@ FichaContext Tfrm_ficha_auto::fichaContext() const
     c.companyName = companyName_->text().trimmed();
     c.possessor = possessor_->text().trimmed();
     return c;
+}
+
+std::unique_ptr<reports::Report> Tfrm_ficha_auto::envelopePrintout() const
+{
+    return std::make_unique<Trel_envelope>(fichaContext(), group_->currentText(), possessor_->text().trimmed(),
+                                           ui::reportEnvironment(ctx_));
 }
 
 DealSideWindow *Tfrm_ficha_auto::openDealSide(bool sale)

@@ -8,6 +8,7 @@
 #include "ui/window_templates.h"
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +17,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace zol::reports {
+class Report;
+}
 
 namespace zol::ui {
 class Grid;
@@ -43,6 +48,8 @@ public:
     QTabWidget *tabs() const { return tabs_; }
     // What the entry and sale windows work on.
     FichaContext fichaContext() const;
+    // "Envelope": the envelope of the ficha as shown.
+    std::unique_ptr<reports::Report> envelopePrintout() const;
     // "Compra" / "Venda": the entry or sale window, modal over the sheet.
     DealSideWindow *openDealSide(bool sale);
 

@@ -14,6 +14,8 @@ namespace zol::test {
 
 inline QApplication &vehiclesApplication()
 {
+    // a test program with its own main() has its application already
+    if (auto *running = qobject_cast<QApplication *>(QCoreApplication::instance())) return *running;
     static int argc = 1;
     static char name[] = "vehicles_test";
     static char *argv[] = {name, nullptr};
