@@ -7,7 +7,10 @@
 #include "commission/tfrm_funcionario.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_niver.h"
+#include "fiscal/tfrm_cfop.h"
+#include "fiscal/tfrm_fisco.h"
 #include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_param_rel_estoque.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_contas_pagar_pesquisa.h"
@@ -33,6 +36,15 @@ std::map<int, MenuOpener> menuOpeners()
         ui::openWindow<commission::Tfrm_funcionario>([&] { return new commission::Tfrm_funcionario(ctx, &main); });
     };
     openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
+    openers[10] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "CFOP"
+        ui::openWindow<fiscal::Tfrm_cfop>([&] { return new fiscal::Tfrm_cfop(ctx, &main); });
+    };
+    openers[14] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Estoque Contabil"
+        ui::openWindow<fiscal::Tfrm_param_rel_estoque>([&] { return new fiscal::Tfrm_param_rel_estoque(ctx, &main); });
+    };
+    openers[15] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Gerar Arquivos"
+        ui::openWindow<fiscal::Tfrm_fisco>([&] { return new fiscal::Tfrm_fisco(ctx, &main); });
+    };
     openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"
         ui::openWindow<fiscal::Tfrm_nfe_email>([&] { return new fiscal::Tfrm_nfe_email(ctx, &main); });
     };

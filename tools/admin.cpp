@@ -1,4 +1,5 @@
 #include "tools/admin.h"
+#include "tools/demo_fiscal_files.h"
 #include "tools/demo_invoices.h"
 
 #include "tools/admin_files.h"
@@ -1425,6 +1426,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
         demoPayables(registry, store, r.cnpj);
         demoInvoices(registry, store, r.cnpj);
+        demoFiscalFiles(store, QDate::currentDate());
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

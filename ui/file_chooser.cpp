@@ -33,6 +33,20 @@ QStringList DialogFileChooser::openFiles(const QString &title, const QString &fi
     return QFileDialog::getOpenFileNames(parent_, title, QString(), dialogFilter(filter));
 }
 
+QString DialogFileChooser::chooseFolder(const QString &title)
+{
+    return QFileDialog::getExistingDirectory(parent_, title);
+}
+
+QString RecordingFileChooser::chooseFolder(const QString &title)
+{
+    questions.append({title, QString(), false, true});
+    if (answers.empty()) return {};
+    const QStringList answer = answers.front();
+    answers.pop_front();
+    return answer.value(0);
+}
+
 QString RecordingFileChooser::openFile(const QString &title, const QString &filter)
 {
     questions.append({title, filter, false});

@@ -23,6 +23,8 @@ public:
     virtual QString openFile(const QString &title, const QString &filter) = 0;
     // Several existing files; empty when cancelled.
     virtual QStringList openFiles(const QString &title, const QString &filter) = 0;
+    // An existing folder; empty when cancelled.
+    virtual QString chooseFolder(const QString &title) = 0;
 };
 
 // The filter of a file dialog: "Arquivo XML (*.xml);;All Files (*)"
@@ -35,6 +37,7 @@ public:
     void setParent(QWidget *parent) { parent_ = parent; }
     QString openFile(const QString &title, const QString &filter) override;
     QStringList openFiles(const QString &title, const QString &filter) override;
+    QString chooseFolder(const QString &title) override;
 
 private:
     QWidget *parent_;
@@ -46,12 +49,14 @@ public:
         QString title;
         QString filter;
         bool several = false;
+        bool folder = false;
     };
     QList<Question> questions;              // every question asked, in order
     std::deque<QStringList> answers;        // next answers; none left (or an empty list) cancels
 
     QString openFile(const QString &title, const QString &filter) override;
     QStringList openFiles(const QString &title, const QString &filter) override;
+    QString chooseFolder(const QString &title) override;
 };
 
 } // namespace zol::ui

@@ -12,7 +12,10 @@
 #include "customers/tfrm_cidade.h"
 #include "customers/tfrm_cliente_profissao.h"
 #include "customers/tfrm_niver.h"
+#include "fiscal/tfrm_cfop.h"
+#include "fiscal/tfrm_fisco.h"
 #include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_param_rel_estoque.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "data/schema_columns.h"
 #include "data/schema_upgrade.h"
@@ -130,6 +133,9 @@ TEST_F(ColumnLimits, EveryBoxOfTheWindowsTakesWhatItsColumnHolds)
         {"Tfrm_nfe_email", [&] { return new fiscal::Tfrm_nfe_email(f.ctx); }},
         {"Tfrm_visualiza_danfe", [&] { return new fiscal::Tfrm_visualiza_danfe(f.ctx); }},
         {"Tfrm_filtros_estoque", [&] { return new vehicles::Tfrm_filtros_estoque(f.ctx); }},
+        {"Tfrm_cfop", [&] { return new fiscal::Tfrm_cfop(f.ctx); }},
+        {"Tfrm_fisco", [&] { return new fiscal::Tfrm_fisco(f.ctx); }},
+        {"Tfrm_param_rel_estoque", [&] { return new fiscal::Tfrm_param_rel_estoque(f.ctx); }},
     };
     for (const auto &[name, make] : windows) {
         SCOPED_TRACE(name);
