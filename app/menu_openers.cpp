@@ -2,7 +2,11 @@
 // exists; entries without a window show a short notice. Index -1 is the
 // "Usuário" button.
 
+#include "app/tfrm_carimbo.h"
+#include "app/tfrm_empresa.h"
+#include "app/tfrm_informacao_zol.h"
 #include "app/tfrm_principal.h"
+#include "app/tfrm_teste.h"
 #include "app/tfrm_usuarios.h"
 #include "commission/tfrm_funcionario.h"
 #include "customers/tfrm_cadastro_cliente.h"
@@ -28,6 +32,19 @@ std::map<int, MenuOpener> menuOpeners()
     openers[-1] = [](ui::AppContext &ctx, Tfrm_principal &main) {
         Tfrm_usuarios_controle window(ctx, &main);
         window.exec();
+    };
+    openers[3] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Carimbo"
+        ui::openWindow<Tfrm_carimbo>([&] { return new Tfrm_carimbo(ctx, nullptr, &main); });
+    };
+    openers[5] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Empresa" (after the gate of the main window)
+        Tfrm_empresa window(ctx, &main);
+        window.exec();
+    };
+    openers[19] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Todas as NF-e"
+        ui::openWindow<Tfrm_teste>([&] { return new Tfrm_teste(ctx, &main); });
+    };
+    openers[46] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Sobre"
+        ui::openWindow<Tfrm_informacao_zol>([&] { return new Tfrm_informacao_zol(ctx, &main); });
     };
     openers[4] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Cliente"
         ui::openWindow<customers::Tfrm_cadastro_cliente>([&] { return new customers::Tfrm_cadastro_cliente(ctx, {}, &main); });

@@ -1,4 +1,5 @@
 #include "tools/admin.h"
+#include "tools/demo_company.h"
 #include "tools/demo_fiscal_files.h"
 #include "tools/demo_invoices.h"
 
@@ -1427,6 +1428,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoPayables(registry, store, r.cnpj);
         demoInvoices(registry, store, r.cnpj);
         demoFiscalFiles(store, QDate::currentDate());
+        demoCompanyAndStamps(store);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

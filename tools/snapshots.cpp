@@ -6,6 +6,10 @@
 #include "common/money_text.h"
 #include "common/platform.h"
 #include "app/startup.h"
+#include "app/tfrm_carimbo.h"
+#include "app/tfrm_empresa.h"
+#include "app/tfrm_informacao_zol.h"
+#include "app/tfrm_teste.h"
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
 #include "app/tfrm_usuarios.h"
@@ -489,7 +493,7 @@ int main(int argc, char *argv[])
         for (auto mode : {zol::fiscal::Tfrm_parametros_balanco_nf::Mode::Saida, zol::fiscal::Tfrm_parametros_balanco_nf::Mode::Entrada}) {
             zol::fiscal::Tfrm_parametros_balanco_nf params(ctx, mode, period);
             const bool exits = mode == zol::fiscal::Tfrm_parametros_balanco_nf::Mode::Saida;
-            failures += !save(params, out, QStringLiteral("Tfrm_parametros_balanco_nf_") + (exits ? u"saida" : u"entrada"));
+            failures += !save(params, out, QStringLiteral("Tfrm_parametros_balanco_nf_") + QString::fromUtf16(exits ? u"saida" : u"entrada"));
         }
         {
             zol::fiscal::Tfrm_cfop cfop(ctx);
@@ -518,6 +522,17 @@ int main(int argc, char *argv[])
         page(zol::fiscal::Trel_param_estoque_contador(*ctx.store, clock.today(), clock.today().toString(QStringLiteral("dd/MM/yyyy")),
                                                       zol::ui::reportEnvironment(ctx)),
              QStringLiteral("Trel_param_estoque_contador"), QSize(900, 1000));
+    }
+    // the company register, the stamps, every invoice and the about window
+    {
+        zol::app::Tfrm_empresa company(ctx);
+        failures += !save(company, out, QStringLiteral("Tfrm_empresa"), QSize(1000, 720));
+        zol::app::Tfrm_carimbo stamps(ctx);
+        failures += !save(stamps, out, QStringLiteral("Tfrm_carimbo"));
+        zol::app::Tfrm_teste invoices(ctx);
+        failures += !save(invoices, out, QStringLiteral("Tfrm_teste"), QSize(1280, 600));
+        zol::app::Tfrm_informacao_zol about(ctx);
+        failures += !save(about, out, QStringLiteral("Tfrm_informacao_zol"));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

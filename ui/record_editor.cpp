@@ -8,7 +8,9 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 
@@ -25,6 +27,22 @@ QString numberText(double v)
 }
 
 } // namespace
+
+QList<QPushButton *> addNavigator(QBoxLayout *into, QWidget *parent, RecordEditor *editor)
+{
+    const char *buttons[][2] = {{"sbPrimeiro", "|<"}, {"sbAnterior", "<"}, {"sbProximo", ">"}, {"sbUltimo", ">|"}};
+    const QList<void (RecordEditor::*)()> moves{&RecordEditor::first, &RecordEditor::prior, &RecordEditor::next, &RecordEditor::last};
+    QList<QPushButton *> out;
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QPushButton(QLatin1String(buttons[i][1]), parent);
+        b->setObjectName(QLatin1String(buttons[i][0]));
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, editor, moves[i]);
+        into->addWidget(b);
+        out << b;
+    }
+    return out;
+}
 
 QString recordText(const QVariant &value, RecordEditor::Type type)
 {

@@ -20,7 +20,9 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace zol::data {
@@ -118,6 +120,10 @@ private:
     State state_ = State::Browse;
     Check check_;
 };
+
+// The register's navigator: "|<", "<", ">", ">|" (sbPrimeiro, sbAnterior,
+// sbProximo, sbUltimo) moving the editor's current row, added to `into`.
+QList<QPushButton *> addNavigator(QBoxLayout *into, QWidget *parent, RecordEditor *editor);
 
 // The text a box shows for a stored value: dates "dd/mm/yyyy", numbers with
 // a decimal comma.

@@ -6,6 +6,8 @@
 // installed), is a plate box (seven characters by its own rule) or has an
 // input mask (the mask fixes it). Read-only boxes are left alone.
 
+#include "app/tfrm_carimbo.h"
+#include "app/tfrm_empresa.h"
 #include "app/tfrm_usuarios.h"
 #include "customers/tfrm_busca_cliente.h"
 #include "customers/tfrm_cadastro_cliente.h"
@@ -134,6 +136,8 @@ TEST_F(ColumnLimits, EveryBoxOfTheWindowsTakesWhatItsColumnHolds)
         {"Tfrm_visualiza_danfe", [&] { return new fiscal::Tfrm_visualiza_danfe(f.ctx); }},
         {"Tfrm_filtros_estoque", [&] { return new vehicles::Tfrm_filtros_estoque(f.ctx); }},
         {"Tfrm_cfop", [&] { return new fiscal::Tfrm_cfop(f.ctx); }},
+        {"Tfrm_empresa", [&] { return new app::Tfrm_empresa(f.ctx); }},
+        {"Tfrm_carimbo", [&] { return new app::Tfrm_carimbo(f.ctx); }},
         {"Tfrm_fisco", [&] { return new fiscal::Tfrm_fisco(f.ctx); }},
         {"Tfrm_param_rel_estoque", [&] { return new fiscal::Tfrm_param_rel_estoque(f.ctx); }},
     };

@@ -241,7 +241,11 @@ TEST_F(FiscalTest, StockOnADateByWholeDays)
     stay(3, "DIA0001", "EMPRESA", day, {}, 1000, 0, 0, 0);                                             // bought that day
     stay(4, "VEN0001", "EMPRESA", {2026, 10, 3}, QDateTime(day, QTime(16, 0), Qt::UTC), 2000, 3000, 0, 0);   // sold that day
     stay(5, "DEP0001", "EMPRESA", {2026, 10, 4}, QDate(2026, 11, 11), 4000, 5000, 0, 0);               // sold the day after
-    fiscal::Trel_param_estoque_contador report(*f.ctx.store, day, QStringLiteral("10/11/2026"), {});
+    QStringList said;
+    reports::ReportEnvironment env;
+    env.showMessage = [&](const QString &m) { said << m; };
+    fiscal::Trel_param_estoque_contador report(*f.ctx.store, day, QStringLiteral("10/11/2026"), env);
+    EXPECT_EQ(said, QStringList{QStringLiteral("Logomarca não encontrada, contacte o Varno !")});
     const QString text = test::printToPdf(report).text();
     for (const char *expected : {"Estoque referente ao dia 10/11/2026", "GOL 1.0 2019/2020 PRATA", "NOV0001", "DEP0001",
                                  "Valor Total do Estoque: 49.000,00", "Total de Veículos: 3"})
@@ -266,8 +270,8 @@ TEST_F(FiscalTest, NfpListAndParameterWindows)
     fiscal::Tfrm_fisco w(f.ctx);
     control<QLineEdit>(w, "edtDataInicial")->setText(QStringLiteral("01/11/2026"));
     control<QLineEdit>(w, "edtDataFinal")->setText(QStringLiteral("30/11/2026"));
-    QStringList titles, reports;
-    w.setReportViewer([&](const reports::Report &r) { reports << r.caption(); });
+    QStringList titles, captions;
+    w.setReportViewer([&](const reports::Report &r) { captions << r.caption(); });
     w.setDialogRunner([&](QDialog &d) {
         auto &p = static_cast<fiscal::Tfrm_parametros_balanco_nf &>(d);
         titles << p.title();
@@ -282,7 +286,7 @@ TEST_F(FiscalTest, NfpListAndParameterWindows)
     control(w, "sbBalancoNFS")->click();
     EXPECT_EQ(titles, QStringList({QStringLiteral("A T E N Ç Ã O  ! ! !  Balanço das Notas Fiscais de ENTRADA"),
                                    QStringLiteral("A T E N Ç Ã O  ! ! !  Balanço das  Notas Fiscais de SAÍDA")}));
-    EXPECT_EQ(reports, QStringList({QStringLiteral("Balanço - Nota Fiscal de Entrada"), QStringLiteral("Balanço - Nota Fiscal de Saída")}));
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Balanço - Nota Fiscal de Entrada"), QStringLiteral("Balanço - Nota Fiscal de Saída")}));
 }
 
 // ---- CFOP register ----------------------------------------------------------------------------------

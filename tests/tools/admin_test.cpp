@@ -226,6 +226,12 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'F' and "
                                           "TNF_COD_PRODUTO not like 'DMO%'")),
               6);
+    // every box of the company register filled, and five stamps
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from EMPRESA where TEP_APELIDO is not null and TEP_CONTATO is not null "
+                                          "and TEP_MODELO_NF = '55' and TEP_TITULAR_CERTIFICADO is not null and "
+                                          "TEP_SMTP_CLIENTE is not null and TEP_CONEXAO_SSL = '1'")),
+              1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from CARIMBO")), 5);
     // the fiscal files' two previous months: fifteen invoices, two with a signed XML, two cancelled
     const QDate firstOfMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_COD_PRODUTO like 'DMO%' and "
