@@ -76,18 +76,7 @@ Tfrm_cfop::Tfrm_cfop(ui::AppContext &ctx, QWidget *parent) : ui::Tfrm_modelo_jan
     cadastro->setObjectName(QStringLiteral("tsCadastro"));
     auto *cl = new QVBoxLayout(cadastro);
     auto *nav = new QHBoxLayout;
-    const QList<QPair<QString, QString>> navigator{{QStringLiteral("sbPrimeiro"), QStringLiteral("|<")},
-                                                   {QStringLiteral("sbAnterior"), QStringLiteral("<")},
-                                                   {QStringLiteral("sbProximo"), QStringLiteral(">")},
-                                                   {QStringLiteral("sbUltimo"), QStringLiteral(">|")}};
-    const QList<void (ui::RecordEditor::*)()> moves{&ui::RecordEditor::first, &ui::RecordEditor::prior, &ui::RecordEditor::next,
-                                                    &ui::RecordEditor::last};
-    for (int i = 0; i < navigator.size(); ++i) {
-        QPushButton *b = button(cadastro, navigator[i].first, navigator[i].second);
-        connect(b, &QPushButton::clicked, editor_, moves[i]);
-        nav->addWidget(b);
-        browseButtons_ << b;
-    }
+    browseButtons_ << ui::addNavigator(nav, cadastro, editor_);
     nav->addStretch();
     cl->addLayout(nav);
 

@@ -8,6 +8,7 @@
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
 #include "ui/key_filters.h"
+#include "ui/radio_group.h"
 #include "ui/report_environment.h"
 #include "vehicles/window_helpers.h"
 
@@ -47,17 +48,8 @@ QButtonGroup *radioBox(QWidget *owner, QLayout *into, const QString &title, cons
 {
     auto *box = new QGroupBox(title, owner);
     box->setObjectName(name);
-    auto *layout = new QVBoxLayout(box);
-    auto *group = new QButtonGroup(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *radio = new QRadioButton(items[i], box);
-        radio->setObjectName(name + QString::number(i));
-        group->addButton(radio, i);
-        layout->addWidget(radio);
-    }
-    group->button(0)->setChecked(true);
     into->addWidget(box);
-    return group;
+    return ui::radioGroup(box, items, name);
 }
 
 // Writes the whole file or nothing: an error leaves no partial file.

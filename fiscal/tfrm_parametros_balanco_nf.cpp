@@ -7,6 +7,7 @@
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
 #include "ui/guarded.h"
+#include "ui/radio_group.h"
 #include "ui/report_environment.h"
 #include "vehicles/window_helpers.h"
 
@@ -21,24 +22,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace zol::fiscal {
-
-namespace {
-
-QButtonGroup *radioGroup(QGroupBox *box, const QStringList &items, const QString &prefix, int checked)
-{
-    auto *layout = new QVBoxLayout(box);
-    auto *group = new QButtonGroup(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *r = new QRadioButton(items[i], box);
-        r->setObjectName(prefix + QString::number(i));
-        group->addButton(r, i);
-        layout->addWidget(r);
-    }
-    group->button(checked)->setChecked(true);
-    return group;
-}
-
-} // namespace
 
 Tfrm_parametros_balanco_nf::Tfrm_parametros_balanco_nf(ui::AppContext &ctx, Mode mode, ReportPeriod period, QWidget *parent)
     : ui::Tfrm_modelo_simples_azul(parent), ctx_(ctx), mode_(mode), period_(std::move(period))
@@ -64,14 +47,14 @@ Tfrm_parametros_balanco_nf::Tfrm_parametros_balanco_nf(ui::AppContext &ctx, Mode
 
     auto *tipoBox = new QGroupBox(QStringLiteral("Tipo do Relatório"), content());
     tipoBox->setObjectName(QStringLiteral("rgTipoRelatorio"));
-    tipo_ = radioGroup(tipoBox, {QStringLiteral("Estoque (Notas de Entrada Pendentes)"), QStringLiteral("Todas as Notas de Entrada")},
+    tipo_ = ui::radioGroup(tipoBox, {QStringLiteral("Estoque (Notas de Entrada Pendentes)"), QStringLiteral("Todas as Notas de Entrada")},
                        QStringLiteral("rbTipo"), 0);
     tipoBox->setVisible(mode == Mode::Entrada);
     layout->addWidget(tipoBox);
 
     auto *grupoBox = new QGroupBox(QStringLiteral("Selecione o Grupo para Pesquisa"), content());
     grupoBox->setObjectName(QStringLiteral("rgGrupo"));
-    grupo_ = radioGroup(grupoBox, {QStringLiteral("Empresa"), QStringLiteral("Baieiro"), QStringLiteral("Todos")},
+    grupo_ = ui::radioGroup(grupoBox, {QStringLiteral("Empresa"), QStringLiteral("Baieiro"), QStringLiteral("Todos")},
                         QStringLiteral("rbGrupo"), 2);
     connect(grupo_, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on) groupChanged();
