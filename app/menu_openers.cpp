@@ -2,7 +2,11 @@
 // exists; entries without a window show a short notice. Index -1 is the
 // "Usuário" button.
 
+#include "app/tfrm_carimbo.h"
+#include "app/tfrm_empresa.h"
+#include "app/tfrm_informacao_zol.h"
 #include "app/tfrm_principal.h"
+#include "app/tfrm_teste.h"
 #include "app/tfrm_usuarios.h"
 #include "commission/tfrm_funcionario.h"
 #include "commission/tfrm_local_venda.h"
@@ -10,8 +14,12 @@
 #include "commission/tfrm_zuzodo_ila.h"
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_niver.h"
+#include "fiscal/tfrm_cfop.h"
+#include "fiscal/tfrm_fisco.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_nota_fiscal.h"
+    };
+#include "fiscal/tfrm_param_rel_estoque.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_banco.h"
@@ -37,6 +45,19 @@ std::map<int, MenuOpener> menuOpeners()
     openers[2] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Banco"
         ui::openWindow<payables::Tfrm_banco>([&] { return new payables::Tfrm_banco(ctx, &main); });
     };
+    openers[3] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Carimbo"
+        ui::openWindow<Tfrm_carimbo>([&] { return new Tfrm_carimbo(ctx, nullptr, &main); });
+    };
+    openers[5] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Empresa" (after the gate of the main window)
+        Tfrm_empresa window(ctx, &main);
+        window.exec();
+    };
+    openers[19] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Todas as NF-e"
+        ui::openWindow<Tfrm_teste>([&] { return new Tfrm_teste(ctx, &main); });
+    };
+    openers[46] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Sobre"
+        ui::openWindow<Tfrm_informacao_zol>([&] { return new Tfrm_informacao_zol(ctx, &main); });
+    };
     openers[4] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Cliente"
         ui::openWindow<customers::Tfrm_cadastro_cliente>([&] { return new customers::Tfrm_cadastro_cliente(ctx, {}, &main); });
     };
@@ -49,6 +70,15 @@ std::map<int, MenuOpener> menuOpeners()
     openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
     openers[11] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Contratos"
         ui::openWindow<settlement::Tfrm_ModeloContrato>([&] { return new settlement::Tfrm_ModeloContrato(ctx, &main); });
+    };
+    openers[10] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "CFOP"
+        ui::openWindow<fiscal::Tfrm_cfop>([&] { return new fiscal::Tfrm_cfop(ctx, &main); });
+    };
+    openers[14] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Estoque Contabil"
+        ui::openWindow<fiscal::Tfrm_param_rel_estoque>([&] { return new fiscal::Tfrm_param_rel_estoque(ctx, &main); });
+    };
+    openers[15] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Gerar Arquivos"
+        ui::openWindow<fiscal::Tfrm_fisco>([&] { return new fiscal::Tfrm_fisco(ctx, &main); });
     };
     openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"
         ui::openWindow<fiscal::Tfrm_nfe_email>([&] { return new fiscal::Tfrm_nfe_email(ctx, &main); });

@@ -25,6 +25,7 @@ const QStringList &knownGenerators()
         QStringLiteral("EMPRESA_TEP_ID_GEN"),
         QStringLiteral("BAIEIRO_TBA_ID_GEN"),
         QStringLiteral("RETORNO_BANCO_TRB_ID_GEN"),
+        QStringLiteral("CARIMBO_CRB_ID_GEN"),
     };
     return names;
 }

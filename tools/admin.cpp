@@ -1,6 +1,8 @@
 #include "tools/admin.h"
 #include "tools/demo_financing.h"
 #include "tools/demo_contracts.h"
+#include "tools/demo_company.h"
+#include "tools/demo_fiscal_files.h"
 #include "tools/demo_invoices.h"
 
 #include "tools/admin_files.h"
@@ -1448,6 +1450,8 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoPayables(registry, store, r.cnpj);
         demoInvoices(registry, store, r.cnpj);
         demoFinancingRows(store, registry);
+        demoFiscalFiles(store, QDate::currentDate());
+        demoCompanyAndStamps(store);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

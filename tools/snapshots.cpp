@@ -6,6 +6,10 @@
 #include "common/money_text.h"
 #include "common/platform.h"
 #include "app/startup.h"
+#include "app/tfrm_carimbo.h"
+#include "app/tfrm_empresa.h"
+#include "app/tfrm_informacao_zol.h"
+#include "app/tfrm_teste.h"
 #include "app/tfrm_principal.h"
 #include "app/tfrm_senha.h"
 #include "app/tfrm_usuarios.h"
@@ -21,9 +25,17 @@
 #include "customers/tfrm_cidade.h"
 #include "customers/tfrm_cliente_profissao.h"
 #include "customers/tfrm_niver.h"
+#include "fiscal/tfrm_cfop.h"
+#include "fiscal/tfrm_fisco.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_nota_fiscal.h"
 #include "ui/password_prompt.h"
+#include "fiscal/tfrm_param_rel_estoque.h"
+#include "fiscal/tfrm_parametros_balanco_nf.h"
+#include "fiscal/trel_balanco_nf_entrada.h"
+#include "fiscal/trel_lista_nfp.h"
+#include "fiscal/trel_param_estoque_contador.h"
+#include "fiscal/trel_rel_balanco_nf.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_contas_pagar_baixa.h"
@@ -626,6 +638,67 @@ int main(int argc, char *argv[])
         places.showCities();
         places.showDistricts(0);
         failures += !save(places, out, QStringLiteral("Tfrm_local_venda"), QSize(859, 520));
+    }
+    // the fiscal files of last month (the SINTEGRA file into the output folder), the balance
+    // parameters of both kinds, the CFOP register on both tabs and page 1 of each fiscal report
+    {
+        const QDate first = QDate(clock.today().year(), clock.today().month(), 1);
+        const QDate from = first.addMonths(-1), to = first.addDays(-1);
+        const QString fromText = from.toString(QStringLiteral("dd/MM/yyyy")), toText = to.toString(QStringLiteral("dd/MM/yyyy"));
+        const zol::fiscal::ReportPeriod period{from, to, fromText, toText};
+        {
+            zol::fiscal::Tfrm_fisco fisco(ctx);
+            files.answers.push_back({out});
+            fisco.localizarPasta();
+            fisco.findChild<QLineEdit *>(QStringLiteral("edtDataInicial"))->setText(fromText);
+            fisco.findChild<QLineEdit *>(QStringLiteral("edtDataFinal"))->setText(toText);
+            fisco.show();
+            fisco.sintegra();
+            failures += !save(fisco, out, QStringLiteral("Tfrm_fisco"));
+        }
+        for (auto mode : {zol::fiscal::Tfrm_parametros_balanco_nf::Mode::Saida, zol::fiscal::Tfrm_parametros_balanco_nf::Mode::Entrada}) {
+            zol::fiscal::Tfrm_parametros_balanco_nf params(ctx, mode, period);
+            const bool exits = mode == zol::fiscal::Tfrm_parametros_balanco_nf::Mode::Saida;
+            failures += !save(params, out, QStringLiteral("Tfrm_parametros_balanco_nf_") + QString::fromUtf16(exits ? u"saida" : u"entrada"));
+        }
+        {
+            zol::fiscal::Tfrm_cfop cfop(ctx);
+            failures += !save(cfop, out, QStringLiteral("Tfrm_cfop"));
+            cfop.findChild<QTabWidget *>(QStringLiteral("pcCFOP"))->setCurrentIndex(1);
+            failures += !save(cfop, out, QStringLiteral("Tfrm_cfop_pesquisa"));
+        }
+        {
+            zol::fiscal::Tfrm_param_rel_estoque stock(ctx);
+            stock.findChild<QLineEdit *>(QStringLiteral("edtDataEstoque"))->setText(clock.today().toString(QStringLiteral("dd/MM/yyyy")));
+            failures += !save(stock, out, QStringLiteral("Tfrm_param_rel_estoque"));
+        }
+        const auto page = [&](const zol::reports::Report &report, const QString &name, QSize size) {
+            zol::reports::ReportPreview preview(report);
+            failures += !save(preview.dialog(), out, name, size);
+        };
+        const zol::fiscal::PossessorFilter all;
+        const QDate year = first.addYears(-1);
+        const zol::fiscal::ReportPeriod twelveMonths{year, to, year.toString(QStringLiteral("dd/MM/yyyy")), toText};
+        page(zol::fiscal::Trel_lista_nfp(*ctx.store, period, zol::ui::reportEnvironment(ctx)), QStringLiteral("Trel_lista_nfp"),
+             QSize(900, 1000));
+        page(zol::fiscal::Trel_rel_balanco_nf(*ctx.store, twelveMonths, all, zol::ui::reportEnvironment(ctx)),
+             QStringLiteral("Trel_rel_balanco_nf"), QSize(1200, 900));
+        page(zol::fiscal::Trel_balanco_nf_entrada(*ctx.store, twelveMonths, all, false, zol::ui::reportEnvironment(ctx)),
+             QStringLiteral("Trel_balanco_nf_entrada"), QSize(900, 1000));
+        page(zol::fiscal::Trel_param_estoque_contador(*ctx.store, clock.today(), clock.today().toString(QStringLiteral("dd/MM/yyyy")),
+                                                      zol::ui::reportEnvironment(ctx)),
+             QStringLiteral("Trel_param_estoque_contador"), QSize(900, 1000));
+    }
+    // the company register, the stamps, every invoice and the about window
+    {
+        zol::app::Tfrm_empresa company(ctx);
+        failures += !save(company, out, QStringLiteral("Tfrm_empresa"), QSize(1000, 720));
+        zol::app::Tfrm_carimbo stamps(ctx);
+        failures += !save(stamps, out, QStringLiteral("Tfrm_carimbo"));
+        zol::app::Tfrm_teste invoices(ctx);
+        failures += !save(invoices, out, QStringLiteral("Tfrm_teste"), QSize(1280, 600));
+        zol::app::Tfrm_informacao_zol about(ctx);
+        failures += !save(about, out, QStringLiteral("Tfrm_informacao_zol"));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

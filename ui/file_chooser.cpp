@@ -47,6 +47,20 @@ QString RecordingFileChooser::saveFile(const QString &title, const QString &filt
     return answer.value(0);
 }
 
+QString DialogFileChooser::chooseFolder(const QString &title)
+{
+    return QFileDialog::getExistingDirectory(parent_, title);
+}
+
+QString RecordingFileChooser::chooseFolder(const QString &title)
+{
+    questions.append({title, QString(), false, QString(), false, true});
+    if (answers.empty()) return {};
+    const QStringList answer = answers.front();
+    answers.pop_front();
+    return answer.value(0);
+}
+
 QString RecordingFileChooser::openFile(const QString &title, const QString &filter)
 {
     questions.append({title, filter, false});

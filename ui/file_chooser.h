@@ -25,6 +25,8 @@ public:
     virtual QStringList openFiles(const QString &title, const QString &filter) = 0;
     // A file to write, proposed as defaultName; empty when cancelled.
     virtual QString saveFile(const QString &title, const QString &filter, const QString &defaultName) = 0;
+    // An existing folder; empty when cancelled.
+    virtual QString chooseFolder(const QString &title) = 0;
 };
 
 // The filter of a file dialog: "Arquivo XML (*.xml);;All Files (*)"
@@ -38,6 +40,7 @@ public:
     QString openFile(const QString &title, const QString &filter) override;
     QStringList openFiles(const QString &title, const QString &filter) override;
     QString saveFile(const QString &title, const QString &filter, const QString &defaultName) override;
+    QString chooseFolder(const QString &title) override;
 
 private:
     QWidget *parent_;
@@ -51,6 +54,7 @@ public:
         bool several = false;
         QString defaultName;                // the name proposed by saveFile
         bool save = false;
+        bool folder = false;
     };
     QList<Question> questions;              // every question asked, in order
     std::deque<QStringList> answers;        // next answers; none left (or an empty list) cancels
@@ -58,6 +62,7 @@ public:
     QString openFile(const QString &title, const QString &filter) override;
     QStringList openFiles(const QString &title, const QString &filter) override;
     QString saveFile(const QString &title, const QString &filter, const QString &defaultName) override;
+    QString chooseFolder(const QString &title) override;
 };
 
 } // namespace zol::ui

@@ -6,6 +6,8 @@
 // installed), is a plate box (seven characters by its own rule) or has an
 // input mask (the mask fixes it). Read-only boxes are left alone.
 
+#include "app/tfrm_carimbo.h"
+#include "app/tfrm_empresa.h"
 #include "app/tfrm_usuarios.h"
 #include "commission/tfrm_zuzodo_financiamento.h"
 #include "commission/tfrm_zuzodo_lancamentos.h"
@@ -14,7 +16,10 @@
 #include "customers/tfrm_cidade.h"
 #include "customers/tfrm_cliente_profissao.h"
 #include "customers/tfrm_niver.h"
+#include "fiscal/tfrm_cfop.h"
+#include "fiscal/tfrm_fisco.h"
 #include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_param_rel_estoque.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_banco.h"
 #include "payables/tfrm_retorno.h"
@@ -138,6 +143,11 @@ TEST_F(ColumnLimits, EveryBoxOfTheWindowsTakesWhatItsColumnHolds)
         {"Tfrm_retorno", [&] { return new payables::Tfrm_retorno(f.ctx, QStringLiteral("001")); }},
         {"Tfrm_zuzodo_financiamento", [&] { return new commission::Tfrm_zuzodo_financiamento(f.ctx); }},
         {"Tfrm_zuzodo_lancamentos", [&] { return new commission::Tfrm_zuzodo_lancamentos(f.ctx, 1, {}); }},
+        {"Tfrm_cfop", [&] { return new fiscal::Tfrm_cfop(f.ctx); }},
+        {"Tfrm_empresa", [&] { return new app::Tfrm_empresa(f.ctx); }},
+        {"Tfrm_carimbo", [&] { return new app::Tfrm_carimbo(f.ctx); }},
+        {"Tfrm_fisco", [&] { return new fiscal::Tfrm_fisco(f.ctx); }},
+        {"Tfrm_param_rel_estoque", [&] { return new fiscal::Tfrm_param_rel_estoque(f.ctx); }},
     };
     for (const auto &[name, make] : windows) {
         SCOPED_TRACE(name);

@@ -228,7 +228,24 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
               4);
     // invoices: entries of three vehicles in stock (their stays open), the sold one's entry and exit, one calculated,
     // and the NF-e to the customer whose CNPJ holds letters
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'F'")), 6);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'F' and "
+                                          "TNF_COD_PRODUTO not like 'DMO%'")),
+              6);
+    // every box of the company register filled, and five stamps
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from EMPRESA where TEP_APELIDO is not null and TEP_CONTATO is not null "
+                                          "and TEP_MODELO_NF = '55' and TEP_TITULAR_CERTIFICADO is not null and "
+                                          "TEP_SMTP_CLIENTE is not null and TEP_CONEXAO_SSL = '1'")),
+              1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from CARIMBO")), 5);
+    // the fiscal files' two previous months: fifteen invoices, two with a signed XML, two cancelled
+    const QDate firstOfMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_COD_PRODUTO like 'DMO%' and "
+                                          "TNF_DATA_SAIDA_ENTRADA >= :de and TNF_DATA_SAIDA_ENTRADA < :ate"),
+                    {{QStringLiteral("de"), firstOfMonth.addMonths(-2)}, {QStringLiteral("ate"), firstOfMonth}}),
+              15);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_COD_PRODUTO like 'DMO%' and "
+                                          "TNF_XML_ASSINADO is not null and TNF_ID_KEY_ACESSO is not null")),
+              2);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'A'")), 1);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is null")), 3);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is not null")), 1);
