@@ -1,9 +1,11 @@
 #include "fiscal/tfrm_nota_fiscal.h"
 
+#include "app/tfrm_carimbo.h"
 #include "common/documents.h"
 #include "common/formatting.h"
 #include "common/money_text.h"
 #include "data/database.h"
+#include "data/schema_columns.h"
 #include "nfe/danfe.h"
 #include "nfe/util_factory.h"
 #include "ui/app_context.h"
@@ -504,10 +506,10 @@ void Tfrm_nota_fiscal::buildDetails(QWidget *page)
     connect(buttons_[QStringLiteral("sbInserirBalanco")], &QPushButton::clicked, this, &Tfrm_nota_fiscal::inserirBalanco);
     connect(buttons_[QStringLiteral("sbFechar")], &QPushButton::clicked, this, &Tfrm_nota_fiscal::fechar);
     connect(buttons_[QStringLiteral("sbLiberar")], &QPushButton::clicked, this, &Tfrm_nota_fiscal::liberar);
-    // the stamp list and the invoice search are windows of their own
-    for (const char *name : {"sbCarimbo", "sbBuscar"})
-        connect(buttons_[QString::fromLatin1(name)], &QPushButton::clicked, this,
-                [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
+    // the stamp list stamps the invoice on screen; the invoice search is a window of its own
+    connect(buttons_[QStringLiteral("sbCarimbo")], &QPushButton::clicked, this, &Tfrm_nota_fiscal::openStamps);
+    connect(buttons_[QStringLiteral("sbBuscar")], &QPushButton::clicked, this,
+            [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
 }
 
 void Tfrm_nota_fiscal::buildTransmit(QWidget *page)
@@ -752,6 +754,38 @@ void Tfrm_nota_fiscal::applyFocus()
 void Tfrm_nota_fiscal::showInvoice(int tnfId)
 {
     ui::guarded(ctx_, [&] { entry_.showInvoice(tnfId); });
+    showBoxes();
+}
+
+namespace {
+
+// The invoice on screen as the stamp list sees it.
+class StampedInvoice : public app::InvoiceStampTarget {
+public:
+    explicit StampedInvoice(InvoiceEntry &entry) : entry_(entry) {}
+    bool isFinalized() const override { return !entry_.hasInvoice() || entry_.invoice().status == QLatin1String("F"); }
+    QString observation() const override { return entry_.hasInvoice() ? entry_.invoice().observation : QString(); }
+    void setObservation(const QString &text) override
+    {
+        if (entry_.hasInvoice()) entry_.invoice().observation = text;
+    }
+    int observationLimit() const override
+    {
+        return data::schemaColumnWidth(data::SchemaKind::Store, QStringLiteral("NOTA_FISCAL"), QStringLiteral("TNF_OBSERVACAO"));
+    }
+
+private:
+    InvoiceEntry &entry_;
+};
+
+} // namespace
+
+void Tfrm_nota_fiscal::openStamps()
+{
+    storeBoxes();
+    StampedInvoice target(entry_);
+    app::Tfrm_carimbo stamps(ctx_, &target, this);
+    stamps.exec();
     showBoxes();
 }
 

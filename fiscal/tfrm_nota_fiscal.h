@@ -65,6 +65,8 @@ public:
     void showInvoice(int tnfId);
     // Adds a stamp's text to "Dados Adicionais" of the invoice being edited.
     void appendObservation(const QString &text);
+    // "&Carimbo": the stamp list, stamping the invoice on screen.
+    void openStamps();
 
     InvoiceEntry &entry() { return entry_; }
     NfeIssuing &issuing() { return issuing_; }
