@@ -12,6 +12,7 @@
 #include "data/schema.h"
 #include "data/schema_columns.h"
 #include "tools/demo_receivables.h"
+#include "tools/demo_relationship.h"
 #include "tools/demo_settlement.h"
 #include "tools/demo_nfe.h"
 #include "vehicles/accessories.h"
@@ -1425,6 +1426,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
         demoPayables(registry, store, r.cnpj);
         demoInvoices(registry, store, r.cnpj);
+        demoRelationshipRows(registry, store, r.cnpj);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);
