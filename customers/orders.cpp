@@ -18,10 +18,11 @@ QString failure(const data::DbError &e) { return QStringLiteral("Não foi possí
 std::optional<std::optional<Money>> amount(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty()) return std::optional<Money>();
+    using Amount = std::optional<std::optional<Money>>;
+    if (t.isEmpty()) return Amount(std::in_place, std::nullopt);
     const auto m = parseMoneyText(t);
     if (!m) return std::nullopt;
-    return std::optional<Money>(*m);
+    return Amount(std::in_place, *m);
 }
 
 void bindAmount(data::Query &q, const QString &name, const std::optional<Money> &value)

@@ -7,6 +7,7 @@
 #include "ui/key_filters.h"
 #include "vehicles/window_helpers.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>

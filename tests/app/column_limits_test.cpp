@@ -12,6 +12,12 @@
 #include "customers/tfrm_cidade.h"
 #include "customers/tfrm_cliente_profissao.h"
 #include "customers/tfrm_niver.h"
+#include "customers/tfrm_cliente_relacionamento.h"
+#include "customers/tfrm_contatos.h"
+#include "customers/tfrm_historico_cliente_busca.h"
+#include "customers/tfrm_origem_cliente.h"
+#include "customers/tfrm_pedido.h"
+#include "vehicles/tfrm_ultima_compra.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "data/schema_columns.h"
@@ -130,6 +136,14 @@ TEST_F(ColumnLimits, EveryBoxOfTheWindowsTakesWhatItsColumnHolds)
         {"Tfrm_nfe_email", [&] { return new fiscal::Tfrm_nfe_email(f.ctx); }},
         {"Tfrm_visualiza_danfe", [&] { return new fiscal::Tfrm_visualiza_danfe(f.ctx); }},
         {"Tfrm_filtros_estoque", [&] { return new vehicles::Tfrm_filtros_estoque(f.ctx); }},
+        {"Tfrm_cliente_relacionamento", [&] { return new customers::Tfrm_cliente_relacionamento(f.ctx); }},
+        {"Tfrm_contatos_listagem", [&] { return new customers::Tfrm_contatos_listagem(f.ctx); }},
+        {"Tfrm_contatos", [&] { return new customers::Tfrm_contatos(f.ctx, 1); }},
+        {"Tfrm_origem_cliente", [&] { return new customers::Tfrm_origem_cliente(f.ctx); }},
+        {"Tfrm_historico_cliente_busca", [&] { return new customers::Tfrm_historico_cliente_busca(f.ctx, {}); }},
+        {"Tfrm_pedido_listagem", [&] { return new customers::Tfrm_pedido_listagem(f.ctx); }},
+        {"Tfrm_pedido", [&] { return new customers::Tfrm_pedido(f.ctx, std::nullopt); }},
+        {"Tfrm_ultima_compra", [&] { return new vehicles::Tfrm_ultima_compra(f.ctx); }},
     };
     for (const auto &[name, make] : windows) {
         SCOPED_TRACE(name);
