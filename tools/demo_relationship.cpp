@@ -118,8 +118,8 @@ void demoRelationshipRows(const data::ConnectionSettings &registry, const data::
         {2, "RELACIONAMENTO", "NÃO APROVADO", "FINANCIAMENTO DO SUV", "%1: CRÉDITO RECUSADO PELO BANCO", 0, false},
         {-1, "PEDIDO", "VENDA PERDIDA", "Cliente PROCURA:  CIVIC 2019: 90.000,00", "%1: COMPROU EM OUTRA LOJA", 0, false},
         {-1, "PEDIDO", "", "Cliente PROCURA:  ONIX LT: 60.000,00", "", 0, false},
-        {3 % customers.size(), "RELACIONAMENTO", "VENDA CONCLUIDA", "REVISÃO DOS 10.000 KM", "%1: FECHOU O COROLLA", 0, true},
-        {4 % customers.size(), "RELACIONAMENTO", "", "ANIVERSÁRIO DE COMPRA", "", 7, false},
+        {int(3 % customers.size()), "RELACIONAMENTO", "VENDA CONCLUIDA", "REVISÃO DOS 10.000 KM", "%1: FECHOU O COROLLA", 0, true},
+        {int(4 % customers.size()), "RELACIONAMENTO", "", "ANIVERSÁRIO DE COMPRA", "", 7, false},
     };
     for (const auto &c : contacts) {
         const bool fromOrder = c.customer < 0;
@@ -139,8 +139,9 @@ void demoRelationshipRows(const data::ConnectionSettings &registry, const data::
             .bind(QStringLiteral("nome"), buyer.name)
             .bind(QStringLiteral("f1"), buyer.phone1)
             .bind(QStringLiteral("f2"), buyer.phone2)
-            .bind(QStringLiteral("descr"), QString::fromUtf8(c.description).arg(today.year() - 2))
-            .bind(QStringLiteral("conversa"), QString::fromUtf8(c.log).arg(today.addDays(-3).toString(QStringLiteral("dd/MM/yyyy"))))
+            .bind(QStringLiteral("descr"), QString::fromUtf8(c.description).replace(QStringLiteral("%1"), QString::number(today.year() - 2)))
+            .bind(QStringLiteral("conversa"),
+                  QString::fromUtf8(c.log).replace(QStringLiteral("%1"), today.addDays(-3).toString(QStringLiteral("dd/MM/yyyy"))))
             .bind(QStringLiteral("status"), QString::fromUtf8(c.status))
             .exec();
     }
