@@ -54,7 +54,9 @@ TEST(LastPurchase, ListsTheBuyersWhoseLatestPurchaseFellInTheYear)
         if (rows)
             for (const auto &r : *rows) fichas << r.ficha;
         EXPECT_EQ(fichas, c.fichas) << c.year.toStdString();
-        if (c.fichas.isEmpty()) EXPECT_EQ(lastMessage(f), QStringLiteral("Não encontrei nenhum registro, tente outra data !"));
+        if (c.fichas.isEmpty()) {
+            EXPECT_EQ(lastMessage(f), QStringLiteral("Não encontrei nenhum registro, tente outra data !"));
+        }
     }
     const auto rows = logic.search(QStringLiteral("2016"));
     ASSERT_TRUE(rows);
@@ -212,7 +214,7 @@ TEST(Contacts, StatisticsShareAndBars)
 
     const auto printed = test::printToPdf(Tfrm_contatos_estatistica(QStringLiteral("01/12/2026"), QStringLiteral("12/12/2026"), counts));
     EXPECT_TRUE(printed.text().contains(QStringLiteral("Período de: 01/12/2026 à 12/12/2026")));
-    EXPECT_TRUE(printed.text().contains(QStringLiteral("3 Pendente:  = 75%")));
+    EXPECT_TRUE(printed.text().simplified().contains(QStringLiteral("3 Pendente: = 75%")));   // the PDF text folds the double blank
 }
 
 TEST(Relationship, SearchesAndOneRelationshipContactPerCustomer)
@@ -303,16 +305,23 @@ TEST(Orders, ChecksInOrderAndSavingTwiceKeepsOneRow)
 {
     test::RelationshipFixture f;
     OrderLogic logic(f.ctx);
+    auto order = [](const QString &name, const QString &phone, const QString &wanted) {
+        Order o;
+        o.name = name;
+        o.phone = phone;
+        o.wanted = wanted;
+        return o;
+    };
     const struct {
         Order order;
         QString message;
         OrderLogic::Field field;
     } refused[] = {
-        {{{}, {}, {}, QStringLiteral("11999990000"), {}, {}, QStringLiteral("GOL")}, QStringLiteral("Favor informar o nome do cliente !"),
+        {order({}, QStringLiteral("11999990000"), QStringLiteral("GOL")), QStringLiteral("Favor informar o nome do cliente !"),
          OrderLogic::Field::Name},
-        {{{}, {}, QStringLiteral("ANA"), {}, {}, {}, QStringLiteral("GOL")}, QStringLiteral("Favor informar o telefone do cliente !"),
+        {order(QStringLiteral("ANA"), {}, QStringLiteral("GOL")), QStringLiteral("Favor informar o telefone do cliente !"),
          OrderLogic::Field::Phone},
-        {{{}, {}, QStringLiteral("ANA"), QStringLiteral("11999990000")}, QStringLiteral("Favor informar o veículo que procura !"),
+        {order(QStringLiteral("ANA"), QStringLiteral("11999990000"), {}), QStringLiteral("Favor informar o veículo que procura !"),
          OrderLogic::Field::Wanted},
     };
     for (const auto &c : refused) {

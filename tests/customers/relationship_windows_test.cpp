@@ -5,6 +5,7 @@
 
 #include "customers/tfrm_cliente_relacionamento.h"
 #include "customers/tfrm_contatos.h"
+#include "customers/tfrm_contatos_estatistica.h"
 #include "customers/tfrm_historico_cliente_busca.h"
 #include "customers/tfrm_origem_cliente.h"
 #include "customers/tfrm_pedido.h"
@@ -74,7 +75,7 @@ TEST(ContactListWindow, OpensOnTodayAndKeepsCountersWhenNothingIsFound)
     EXPECT_EQ(f.messages.shown.last(), QStringLiteral("Favor informar a data inicial !"));
 
     const auto printed = test::printToPdf(*w.report());
-    EXPECT_TRUE(printed.text().contains(QStringLiteral("1 Em Negociação:  = 50%")));
+    EXPECT_TRUE(printed.text().simplified().contains(QStringLiteral("1 Em Negociação: = 50%")));
 }
 
 TEST(ContactRecordWindow, LogsSavesAndDeletesAfterConfirmation)
