@@ -64,8 +64,8 @@ void demoRelationshipRows(const data::ConnectionSettings &registry, const data::
         const QDate sold(today.year() - 2, 6, 14);
         Transaction t(store);
         Query car(t, QStringLiteral("insert into AUTOMOVEL (TAT_PLACA, TAT_MARCA, TAT_MODELO, TAT_ANO_FABRICACAO, TAT_ANO_MODELO, "
-                                    "TAT_COR, TAT_COMBUSTIVEL, TAT_CAMBIO) values ('FGH2B34', 'HYUNDAI', 'HB20 COMFORT 1.0', "
-                                    ":ano, :anomod, 'BRANCA', 'FLEX', 'MANUAL')"));
+                                    "TAT_COR, TAT_COMBUSTIVEL, TAT_CAMBIO, TAT_NCM) values ('FGH2B34', 'HYUNDAI', 'HB20 COMFORT 1.0', "
+                                    ":ano, :anomod, 'BRANCA', 'FLEX', 'MANUAL', '87032100')"));
         car.bind(QStringLiteral("ano"), QString::number(sold.year() - 1)).bind(QStringLiteral("anomod"), QString::number(sold.year())).exec();
         Query f(t, QStringLiteral("insert into FICHA_AUTOMOVEL (TFA_ID, TFA_COD_EMPRESA, TFA_PLACA, TFA_STATUS_FICHA, TFA_GRUPO, "
                                   "TFA_DATA_COMPRA, TFA_VLR_COMPRA, TFA_CPF_CHPJ_COMPRADOR, TFA_VLR_VENDA, TFA_DATA_VENDA, "
