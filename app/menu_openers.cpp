@@ -16,6 +16,10 @@
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_cfop.h"
 #include "fiscal/tfrm_fisco.h"
+#include "customers/tfrm_cliente_relacionamento.h"
+#include "customers/tfrm_contatos.h"
+#include "customers/tfrm_origem_cliente.h"
+#include "customers/tfrm_pedido.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_nota_fiscal.h"
     };
@@ -31,6 +35,7 @@
 #include "vehicles/tfrm_baieiro.h"
 #include "vehicles/tfrm_estoque_local.h"
 #include "vehicles/tfrm_impostos_custo.h"
+#include "vehicles/tfrm_ultima_compra.h"
 #include "vehicles/tfrm_veiculo.h"
 
 namespace zol::app {
@@ -115,6 +120,22 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[39] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Alerta"
         ui::openWindow<vehicles::Tfrm_alerta_recibo>([&] { return new vehicles::Tfrm_alerta_recibo(ctx, &main); });
+    };
+    openers[35] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Origem do Cliente"
+        ui::openWindow<customers::Tfrm_origem_cliente>([&] { return new customers::Tfrm_origem_cliente(ctx, &main); });
+    };
+    openers[36] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Relacionamento"
+        ui::openWindow<customers::Tfrm_cliente_relacionamento>(
+            [&] { return new customers::Tfrm_cliente_relacionamento(ctx, &main); });
+    };
+    openers[37] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Última Compra"
+        ui::openWindow<vehicles::Tfrm_ultima_compra>([&] { return new vehicles::Tfrm_ultima_compra(ctx, &main); });
+    };
+    openers[40] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Contato"
+        ui::openWindow<customers::Tfrm_contatos_listagem>([&] { return new customers::Tfrm_contatos_listagem(ctx, &main); });
+    };
+    openers[42] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Pedido"
+        ui::openWindow<customers::Tfrm_pedido_listagem>([&] { return new customers::Tfrm_pedido_listagem(ctx, &main); });
     };
     openers[41] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Fichário"
         ui::openWindow<vehicles::Tfrm_estoque_local>([&] { return new vehicles::Tfrm_estoque_local(ctx); });

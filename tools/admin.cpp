@@ -17,6 +17,7 @@
 #include "data/schema_columns.h"
 #include "tools/demo_receivables.h"
 #include "tools/demo_printouts.h"
+#include "tools/demo_relationship.h"
 #include "tools/demo_settlement.h"
 #include "tools/demo_nfe.h"
 #include "vehicles/accessories.h"
@@ -1452,6 +1453,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoFinancingRows(store, registry);
         demoFiscalFiles(store, QDate::currentDate());
         demoCompanyAndStamps(store);
+        demoRelationshipRows(registry, store, r.cnpj);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

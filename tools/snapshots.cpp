@@ -27,6 +27,14 @@
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_cfop.h"
 #include "fiscal/tfrm_fisco.h"
+#include "customers/tfrm_cliente_relacionamento.h"
+#include "customers/tfrm_contatos.h"
+#include "customers/tfrm_contatos_estatistica.h"
+#include "customers/tfrm_historico_cliente_busca.h"
+#include "customers/tfrm_origem_cliente.h"
+#include "customers/tfrm_pedido.h"
+#include "ui/grid.h"
+#include "vehicles/tfrm_ultima_compra.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_nota_fiscal.h"
 #include "ui/password_prompt.h"
@@ -699,6 +707,62 @@ int main(int argc, char *argv[])
         failures += !save(invoices, out, QStringLiteral("Tfrm_teste"), QSize(1280, 600));
         zol::app::Tfrm_informacao_zol about(ctx);
         failures += !save(about, out, QStringLiteral("Tfrm_informacao_zol"));
+    }
+    // the follow-up: relationship centre, contacts, origin chart, customer history, orders and last purchase
+    {
+        const QDate today = clock.today();
+        auto pdf = [&](const zol::reports::Report &report, const QString &name) {
+            const QString file = QDir(out).filePath(name + QStringLiteral(".pdf"));
+            const bool ok = report.exportPdf(file) > 0;
+            std::printf("%s %s\n", ok ? "ok  " : "ERRO", file.toUtf8().constData());
+            return ok;
+        };
+        zol::customers::Tfrm_cliente_relacionamento centre(ctx);
+        centre.findChild<QLineEdit *>(QStringLiteral("edtQuantidade"))->setText(QStringLiteral("20"));
+        centre.searchByRange();
+        centre.showPurchases(0);
+        centre.showReceipts(0);
+        failures += !save(centre, out, QStringLiteral("Tfrm_cliente_relacionamento"), QSize(1300, 720));
+        zol::customers::Tfrm_contatos_listagem contacts(ctx);
+        contacts.fromEdit()->setText(today.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        contacts.toEdit()->setText(today.addDays(7).toString(QStringLiteral("dd/MM/yyyy")));
+        contacts.search();
+        failures += !save(contacts, out, QStringLiteral("Tfrm_contatos_listagem"));
+        failures += !pdf(*contacts.report(), QStringLiteral("Tfrm_contatos_estatistica"));
+        for (int r = 0; r < contacts.grid()->rowCount(); ++r) {
+            if (contacts.grid()->cell(r, 6) != QStringLiteral("EM NEGOCIAÇÃO")) continue;
+            zol::customers::Tfrm_contatos record(ctx, contacts.grid()->cell(r, 0).toLongLong());
+            failures += !save(record, out, QStringLiteral("Tfrm_contatos"));
+            break;
+        }
+        zol::customers::Tfrm_origem_cliente origin(ctx);
+        origin.fromEdit()->setText(today.addYears(-3).toString(QStringLiteral("dd/MM/yyyy")));
+        origin.toEdit()->setText(today.toString(QStringLiteral("dd/MM/yyyy")));
+        origin.search();
+        failures += !save(origin, out, QStringLiteral("Tfrm_origem_cliente"));
+        zol::customers::Tfrm_historico_cliente_busca history(ctx, {});
+        history.searchBox()->setText(QStringLiteral("A"));
+        history.search();
+        history.showDeals(0);
+        failures += !save(history, out, QStringLiteral("Tfrm_historico_cliente_busca"));
+        zol::customers::Tfrm_pedido_listagem orders(ctx);
+        orders.search();
+        orders.crossMatch();
+        failures += !save(orders, out, QStringLiteral("Tfrm_pedido_listagem"));
+        if (orders.grid()->rowCount() > 0) {
+            zol::customers::Tfrm_pedido form(ctx, orders.grid()->cell(0, 0).toLongLong());
+            failures += !save(form, out, QStringLiteral("Tfrm_pedido"));
+        }
+        zol::vehicles::Tfrm_ultima_compra last(ctx);
+        last.yearBox()->setText(QString::number(today.year() - 2));
+        last.search();
+        last.pickDate(today.addDays(3));
+        failures += !save(last, out, QStringLiteral("Tfrm_ultima_compra"));
+        failures += !pdf(*last.report(), QStringLiteral("Tfrm_rel_ultima_compra"));
+        if (last.grid()->rowCount() > 0) {
+            zol::vehicles::Tfrm_ultima_compra_det detail(ctx, last.grid()->cell(0, 7).toLongLong());
+            failures += !save(detail, out, QStringLiteral("Tfrm_ultima_compra_det"));
+        }
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "vehicles/tfrm_estoque_local.h"
 
 #include "common/key_filters.h"
+#include "customers/tfrm_historico_cliente_busca.h"
 #include "ui/app_context.h"
 #include "ui/report_environment.h"
 #include "ui/column_limits.h"
@@ -232,8 +233,15 @@ Tfrm_estoque_local::Tfrm_estoque_local(ui::AppContext &ctx, QWidget *parent)
     });
     connect(ipvaList, &QPushButton::clicked, this, &Tfrm_estoque_local::printIpvaControl);
     connect(printButton, &QPushButton::clicked, this, &Tfrm_estoque_local::openReports);
-    for (QPushButton *b : {historyButton})
-        connect(b, &QPushButton::clicked, this, [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
+    connect(historyButton, &QPushButton::clicked, this, [this] {
+        // the deal picked in the customer's history is searched as "FICHA"
+        customers::Tfrm_historico_cliente_busca history(ctx_, [this](qint64 ficha) {
+            kind_->setCurrentText(QStringLiteral("FICHA"));
+            keyword_->setText(QString::number(ficha));
+            searchKeyword();
+        }, this);
+        history.exec();
+    });
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (const StockRow *r = model_->row(index.row())) {
             selection_.ficha = r->ficha;

@@ -301,4 +301,43 @@ CREATE TABLE IF NOT EXISTS Banco_Ila (
   Mes_Ila INT NOT NULL,
   Alicota_Ila DECIMAL(9,4),
   PRIMARY KEY (Ano_Ila, Mes_Ila)
+-- Follow-up contacts of the relationship centre, the last-purchase list and
+-- the order list (tct_origem). A new contact is open ('N') and pending ('').
+CREATE TABLE IF NOT EXISTS Contato (
+  tct_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tct_cnpj_empresa VARCHAR(20) NOT NULL,
+  tct_data_inicio DATE,
+  tct_data_agenda DATE,
+  tct_origem VARCHAR(20),
+  tct_finaliza CHAR(1) NOT NULL DEFAULT 'N',
+  tct_cod_cliente VARCHAR(20),
+  tct_nome_cliente VARCHAR(100),
+  tct_fone1 VARCHAR(20),
+  tct_fone2 VARCHAR(20),
+  tct_fone3 VARCHAR(20),
+  tct_descricao VARCHAR(500),
+  tct_conversa TEXT,
+  tct_status VARCHAR(20) NOT NULL DEFAULT '',
+  KEY ix_contato_agenda (tct_cnpj_empresa, tct_finaliza, tct_data_agenda),
+  KEY ix_contato_cliente (tct_cnpj_empresa, tct_cod_cliente, tct_origem)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Vehicles customers look for (tbp_procura) or offer (tbp_oferta).
+CREATE TABLE IF NOT EXISTS Pedido (
+  tbp_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tbp_cnpj_empresa VARCHAR(20) NOT NULL,
+  tbp_data DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  tbp_nome VARCHAR(100),
+  tbp_telefone VARCHAR(20),
+  tbp_email VARCHAR(100),
+  tbp_observacao VARCHAR(500),
+  tbp_procura VARCHAR(100),
+  tbp_procura_vlr DECIMAL(15,2),
+  tbp_oferta VARCHAR(100),
+  tbp_oferta_vlr DECIMAL(15,2),
+  tbp_finaliza CHAR(1) NOT NULL DEFAULT 'N',
+  tbp_motivo VARCHAR(200),
+  tbp_por_oferta CHAR(1) NOT NULL DEFAULT 'N',
+  tbp_status VARCHAR(20),
+  KEY ix_pedido_empresa (tbp_cnpj_empresa, tbp_finaliza)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -18,6 +18,12 @@
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_cfop.h"
 #include "fiscal/tfrm_fisco.h"
+#include "customers/tfrm_cliente_relacionamento.h"
+#include "customers/tfrm_contatos.h"
+#include "customers/tfrm_historico_cliente_busca.h"
+#include "customers/tfrm_origem_cliente.h"
+#include "customers/tfrm_pedido.h"
+#include "vehicles/tfrm_ultima_compra.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_param_rel_estoque.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
@@ -148,6 +154,14 @@ TEST_F(ColumnLimits, EveryBoxOfTheWindowsTakesWhatItsColumnHolds)
         {"Tfrm_carimbo", [&] { return new app::Tfrm_carimbo(f.ctx); }},
         {"Tfrm_fisco", [&] { return new fiscal::Tfrm_fisco(f.ctx); }},
         {"Tfrm_param_rel_estoque", [&] { return new fiscal::Tfrm_param_rel_estoque(f.ctx); }},
+        {"Tfrm_cliente_relacionamento", [&] { return new customers::Tfrm_cliente_relacionamento(f.ctx); }},
+        {"Tfrm_contatos_listagem", [&] { return new customers::Tfrm_contatos_listagem(f.ctx); }},
+        {"Tfrm_contatos", [&] { return new customers::Tfrm_contatos(f.ctx, 1); }},
+        {"Tfrm_origem_cliente", [&] { return new customers::Tfrm_origem_cliente(f.ctx); }},
+        {"Tfrm_historico_cliente_busca", [&] { return new customers::Tfrm_historico_cliente_busca(f.ctx, {}); }},
+        {"Tfrm_pedido_listagem", [&] { return new customers::Tfrm_pedido_listagem(f.ctx); }},
+        {"Tfrm_pedido", [&] { return new customers::Tfrm_pedido(f.ctx, std::nullopt); }},
+        {"Tfrm_ultima_compra", [&] { return new vehicles::Tfrm_ultima_compra(f.ctx); }},
     };
     for (const auto &[name, make] : windows) {
         SCOPED_TRACE(name);

@@ -257,8 +257,9 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
               0);
 
     // the sold vehicle's receipts and two purchases' payments, each ficha's balance what they leave
-    // + the receipts to follow up + two financings of other sales
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_RECEBIMENTO")), 9 + 9 + 2);
+    // + the receipts to follow up + two financings of other sales + the sale of the customer last
+    // seen two years ago
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_RECEBIMENTO")), 9 + 9 + 2 + 2);
     EXPECT_EQ(count(store, QStringLiteral("select count(distinct TFR_STATUS) as N from FORMA_RECEBIMENTO")), 3);
     // (and the two payments of the demo deal's own purchase)
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FORMA_PAGTO")), 6);
