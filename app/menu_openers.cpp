@@ -22,7 +22,6 @@
 #include "customers/tfrm_pedido.h"
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_nota_fiscal.h"
-    };
 #include "fiscal/tfrm_param_rel_estoque.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
