@@ -8,6 +8,7 @@
 #include "customers/tfrm_cadastro_cliente.h"
 #include "customers/tfrm_niver.h"
 #include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_nota_fiscal_implantacao.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_contas_pagar_pesquisa.h"
@@ -40,6 +41,9 @@ std::map<int, MenuOpener> menuOpeners()
     openers[8] = [](ui::AppContext &ctx, Tfrm_principal &) { vehicles::openVehicleWindow(ctx); };   // "Veículo"
     openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"
         ui::openWindow<fiscal::Tfrm_nfe_email>([&] { return new fiscal::Tfrm_nfe_email(ctx, &main); });
+    };
+    openers[16] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Implantar NF-e"
+        ui::openWindow<fiscal::Tfrm_nota_fiscal_implantacao>([&] { return new fiscal::Tfrm_nota_fiscal_implantacao(ctx, &main); });
     };
     openers[20] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Visualizar DANFE"
         ui::openWindow<fiscal::Tfrm_visualiza_danfe>([&] { return new fiscal::Tfrm_visualiza_danfe(ctx, &main); });
