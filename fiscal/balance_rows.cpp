@@ -6,6 +6,7 @@
 #include "data/db_error.h"
 #include "data/generators.h"
 #include "data/row_checks.h"
+#include "data/schema_columns.h"
 #include "data/schema_upgrade.h"
 #include "fiscal/invoice_rules.h"
 
@@ -43,6 +44,14 @@ std::optional<int> cfopOf(const QString &text)
 Money amountOf(const QString &text)
 {
     return text.trimmed().isEmpty() ? Money() : parseMoneyText(text).value_or(Money());
+}
+
+// A searched value longer than its column matches no row (Firebird refuses
+// to compare it at all).
+bool fitsColumn(const QString &value, const char *column)
+{
+    const int width = data::schemaColumnWidth(data::SchemaKind::Store, QStringLiteral("BALANCO_NOTA_FISCAL"), QLatin1String(column));
+    return width <= 0 || value.size() <= width;
 }
 
 QVariant dateOrNull(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); }
@@ -285,6 +294,7 @@ QList<BalanceRow> BalanceRows::byPeriod(NoteSide side, const QDate &from, const 
 QList<BalanceRow> BalanceRows::byNumber(NoteSide side, const QString &number)
 {
     const bool entry = side == NoteSide::Entry;
+    if (!fitsColumn(number.trimmed(), "TBN_N_NOTA_ENTRADA")) return {};
     return select(entry ? QStringLiteral("TBN_N_NOTA_ENTRADA = :nnota") : QStringLiteral("TBN_N_NOTA_SAIDA = :nnota"),
                   entry ? QStringLiteral("TBN_DATA_ENTRADA") : QStringLiteral("TBN_DATA_SAIDA"),
                   QStringLiteral("balanço de notas por número"), {{QStringLiteral("nnota"), number.trimmed()}});
@@ -292,6 +302,7 @@ QList<BalanceRow> BalanceRows::byNumber(NoteSide side, const QString &number)
 
 QList<BalanceRow> BalanceRows::byPlate(const QString &plate)
 {
+    if (!fitsColumn(hyphenatedPlate(plate), "TBN_PLACA")) return {};
     // rows of the invoice window and older rows may hold the plate with its hyphen
     return select(QStringLiteral("(TBN_PLACA = :placa or TBN_PLACA = :hifen)"), QStringLiteral("TBN_ID"),
                   QStringLiteral("balanço de notas por placa"),
@@ -300,6 +311,7 @@ QList<BalanceRow> BalanceRows::byPlate(const QString &plate)
 
 bool BalanceRows::entryNumberExists(const QString &number)
 {
+    if (!fitsColumn(number.trimmed(), "TBN_N_NOTA_ENTRADA")) return false;
     Transaction t(store_);
     Query q(t, QStringLiteral("select first 1 TBN_ID from BALANCO_NOTA_FISCAL where TBN_N_NOTA_ENTRADA = :nnota"),
             QStringLiteral("nota de entrada repetida"));

@@ -186,6 +186,9 @@ TEST_F(BalanceRowsTest, SaveReloadAndDeleteKeepRowAndFlagsTogether)
     EXPECT_EQ(rows.byPlate(QStringLiteral("ABC-1234")).size(), 1);
     EXPECT_EQ(rows.byNumber(fiscal::NoteSide::Exit, QStringLiteral("5678")).size(), 1);
     EXPECT_TRUE(rows.entryNumberExists(QStringLiteral("1234")));
+    // quotes are values like any other
+    EXPECT_TRUE(rows.byNumber(fiscal::NoteSide::Entry, QStringLiteral("1' or '1'='1")).isEmpty());
+    EXPECT_TRUE(rows.byPlate(QStringLiteral("AB'C1234")).isEmpty());
 
     rows.remove(id, 7);
     EXPECT_EQ(rowCount(), 0);
