@@ -1,5 +1,6 @@
 #include "tools/admin.h"
 #include "tools/demo_invoices.h"
+#include "tools/demo_balance.h"
 
 #include "tools/admin_files.h"
 
@@ -1418,6 +1419,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoSettlementRows(store, r.cnpj);
         r.invoiceFile = createDemoInvoice(store, r.folder, demoCustomerCnpjWithLetters()).xmlFile;
         demoReceivableRows(store);
+        demoBalanceRows(store);
         initReference(reference, &store);
 
         initRegistry(registry);

@@ -50,6 +50,7 @@
 #include "vehicles/tfrm_translado.h"
 #include "vehicles/tfrm_alerta_recibo.h"
 #include "vehicles/tfrm_baieiro.h"
+#include "fiscal/tfrm_nota_fiscal_implantacao.h"
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/trel_custos_veiculo.h"
 #include "vehicles/trel_despesa_automovel.h"
@@ -492,6 +493,18 @@ int main(int argc, char *argv[])
         }
         zol::vehicles::Tfrm_baieiro possessors(ctx);
         failures += !save(possessors, out, QStringLiteral("Tfrm_baieiro"));
+    }
+    // the balance implantation: a period's rows with their ICMS totals, then a row loaded
+    {
+        zol::fiscal::Tfrm_nota_fiscal_implantacao balance(ctx);
+        const QDate today = QDate::currentDate();
+        balance.box(QStringLiteral("edtDoDia"))->setText(today.addMonths(-4).toString(QStringLiteral("dd/MM/yyyy")));
+        balance.box(QStringLiteral("edtAoDia"))->setText(today.toString(QStringLiteral("dd/MM/yyyy")));
+        balance.searchPeriod();
+        balance.tabs()->setCurrentIndex(1);
+        failures += !save(balance, out, QStringLiteral("Tfrm_nota_fiscal_implantacao_pesquisar"), QSize(1280, 600));
+        balance.loadRow(0);
+        failures += !save(balance, out, QStringLiteral("Tfrm_nota_fiscal_implantacao"), QSize(1280, 600));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;
