@@ -1419,7 +1419,6 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoSettlementRows(store, r.cnpj);
         r.invoiceFile = createDemoInvoice(store, r.folder, demoCustomerCnpjWithLetters()).xmlFile;
         demoReceivableRows(store);
-        demoBalanceRows(store);
         initReference(reference, &store);
 
         initRegistry(registry);
@@ -1443,6 +1442,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoRegistryRows(registry, store, r.cnpj, QStringLiteral("contato@zoldemo.com.br"));
         demoPayables(registry, store, r.cnpj);
         demoInvoices(registry, store, r.cnpj);
+        demoBalanceRows(store);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

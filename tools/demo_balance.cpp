@@ -3,6 +3,9 @@
 #include "data/database.h"
 #include "fiscal/balance_rows.h"
 #include "nfe/access_key.h"
+#include "common/plates.h"
+
+#include <QtCore/QSet>
 
 #include <QtCore/QDate>
 
@@ -15,13 +18,23 @@ using data::Transaction;
 void demoBalanceRows(const data::ConnectionSettings &storeSettings)
 {
     Database db(storeSettings);
-    // the first eight fichas of the demo, with their plates
+    // eight fichas whose vehicles the demo invoices left out of the balance
     QList<std::pair<qint64, QString>> fichas;
     {
         Transaction t(db);
-        Query q(t, QStringLiteral("select first 8 TFA_ID, TFA_PLACA from FICHA_AUTOMOVEL order by TFA_ID"));
+        QSet<QString> inBalance;
+        Query b(t, QStringLiteral("select TBN_PLACA from BALANCO_NOTA_FISCAL"));
+        b.exec();
+        while (b.next()) inBalance.insert(normalizePlate(b.text(QStringLiteral("TBN_PLACA")).trimmed()));
+        Query q(t, QStringLiteral("select TFA_ID, TFA_PLACA from FICHA_AUTOMOVEL order by TFA_ID"));
         q.exec();
-        while (q.next()) fichas << std::pair{q.integer(QStringLiteral("TFA_ID")), q.text(QStringLiteral("TFA_PLACA")).trimmed()};
+        while (q.next() && fichas.size() < 8) {
+            const QString plate = normalizePlate(q.text(QStringLiteral("TFA_PLACA")).trimmed());
+            if (!inBalance.contains(plate)) {
+                inBalance.insert(plate);
+                fichas << std::pair{q.integer(QStringLiteral("TFA_ID")), plate};
+            }
+        }
     }
     // a supplier's key (another issuer's CNPJ) and the store's own
     auto key = [](const QDate &d, const char *cnpj, int number) {
