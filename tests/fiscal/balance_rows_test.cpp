@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "fiscal/balance_rows.h"
+#include "fiscal/tfrm_busca_nota_fiscal.h"
 #include "fiscal/tfrm_nota_fiscal_implantacao.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fixtures/qt_application.h"
@@ -14,6 +15,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
 using namespace zol;
@@ -309,6 +311,68 @@ TEST_F(BalanceRowsTest, WindowDeleteResetsFlagsOrWritesNothing)
     EXPECT_EQ(f.messages.last(), QStringLiteral("Ops, localizei uma nota com este mesmo número, deseja consultar?"));
     EXPECT_EQ(w.tabs()->currentIndex(), 1);
     EXPECT_EQ(w.grid()->rowCount(), 1);
+}
+
+TEST_F(BalanceRowsTest, InvoiceSearchTakesItsFourCombinationsAndHandsBackTheInvoice)
+{
+    auto &store = *f.ctx.store;
+    f.sql(store, QStringLiteral("insert into NOTA_FISCAL (TNF_ID, TNF_N_NOTA, TNF_DATA_EMISSAO, TNF_COD_PRODUTO, TNF_VLR_TT_NOTA) "
+                                "values (11, '120', '2026-11-05', 'ABC1234', 31000)"));
+    f.sql(store, QStringLiteral("insert into NOTA_FISCAL (TNF_ID, TNF_N_NOTA, TNF_DATA_EMISSAO, TNF_COD_PRODUTO) "
+                                "values (12, '121', '2026-11-20', 'ABC-1234')"));
+    f.sql(store, QStringLiteral("insert into NOTA_FISCAL (TNF_ID, TNF_N_NOTA, TNF_DATA_EMISSAO, TNF_COD_PRODUTO) "
+                                "values (13, '122', '2026-12-01', 'XYZ9876')"));
+    const QDate nov1(2026, 11, 1), nov30(2026, 11, 30);
+    const QList<std::tuple<const char *, fiscal::InvoiceSearch, int>> cases = {
+        {"number", {QStringLiteral("121"), {}, {}, {}}, 1},
+        {"plate, either form", {{}, QStringLiteral("ABC-1234"), {}, {}}, 2},
+        {"period", {{}, {}, nov1, nov30}, 2},
+        {"all four", {QStringLiteral("120"), QStringLiteral("ABC1234"), nov1, nov30}, 1},
+        {"quotes are values", {QStringLiteral("1'2"), {}, {}, {}}, 0},
+        {"number and plate", {QStringLiteral("120"), QStringLiteral("ABC1234"), {}, {}}, -1},
+        {"one date", {{}, {}, nov1, {}}, -1},
+        {"nothing", {}, -1},
+    };
+    for (const auto &[name, search, count] : cases) {
+        const auto rows = fiscal::findInvoices(store, search);
+        if (count < 0) {
+            EXPECT_FALSE(rows) << name;
+        } else {
+            ASSERT_TRUE(rows) << name;
+            EXPECT_EQ(rows->size(), count) << name;
+        }
+    }
+
+    // the window: a refused combination keeps the grid; "Abrir NF" hands the TNF_ID back
+    qint64 opened = 0;
+    fiscal::Tfrm_busca_nota_fiscal::Actions actions;
+    actions.open = [&](qint64 id) { opened = id; };
+    fiscal::Tfrm_busca_nota_fiscal w(f.ctx, actions);
+    w.box(QStringLiteral("edtNumero"))->setText(QStringLiteral("120"));
+    ASSERT_TRUE(w.search());
+    EXPECT_EQ(w.grid()->rowCount(), 1);
+    EXPECT_EQ(w.grid()->cell(0, 8), QStringLiteral("31.000,00"));
+    w.box(QStringLiteral("edtPlaca"))->setText(QStringLiteral("ABC1234"));
+    EXPECT_FALSE(w.search());
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Favor conferir se os campos estão preenchidos corretamente para efetuar a busca !"));
+    EXPECT_EQ(w.grid()->rowCount(), 1);
+    w.openSelected();
+    EXPECT_EQ(opened, 11);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    // a failing open keeps the search; an event window not given is not ready
+    fiscal::Tfrm_busca_nota_fiscal::Actions failing;
+    failing.open = [](qint64) { throw std::runtime_error("invoice window"); };
+    fiscal::Tfrm_busca_nota_fiscal w2(f.ctx, failing);
+    w2.box(QStringLiteral("edtDe"))->setText(QStringLiteral("01/11/2026"));
+    w2.box(QStringLiteral("edtAte"))->setText(QStringLiteral("30/11/2026"));
+    ASSERT_TRUE(w2.search());
+    EXPECT_EQ(w2.grid()->rowCount(), 2);
+    w2.openSelected();
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Erro na Busca, por favor refazer !"));
+    EXPECT_NE(w2.result(), QDialog::Accepted);
+    w2.findChild<QPushButton *>(QStringLiteral("sbCartaCorrecao"))->click();
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Janela em construção."));
 }
 
 } // namespace
