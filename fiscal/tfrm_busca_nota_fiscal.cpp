@@ -119,7 +119,7 @@ Tfrm_busca_nota_fiscal::Tfrm_busca_nota_fiscal(ui::AppContext &ctx, Actions acti
     grid_->setObjectName(QStringLiteral("dbgNotaFiscal"));
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     grid_->setColumns({{QStringLiteral("Nota"), 60}, {QStringLiteral("E"), 20}, {QStringLiteral("S"), 20},
-                       {QStringLiteral("CFOP"), 45}, {QStringLiteral("Emissão"), 75}, {QStringLiteral("Nome/Razão Social"), 200},
+                       {QStringLiteral("CFOP"), 45}, {QStringLiteral("Emissão"), 80}, {QStringLiteral("Nome/Razão Social"), 200},
                        {QStringLiteral("Descrição"), 200}, {QStringLiteral("ICMS"), 80, right},
                        {QStringLiteral("Valor Total"), 90, right}, {QStringLiteral("Tutor da NF"), 120},
                        {QStringLiteral("Cancelada"), 60}, {QStringLiteral("Motivo Cancelamento"), 150},
