@@ -9,6 +9,10 @@
 #include "data/schema_columns.h"
 #include "data/schema_upgrade.h"
 #include "fiscal/invoice_rules.h"
+#include "nfe/nfe_check.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QXmlStreamReader>
 
 namespace zol::fiscal {
 
@@ -167,6 +171,67 @@ BalanceRow balanceRowFromBoxes(const BalanceBoxes &b)
     r.exitValue = amountOf(b.exitValue);
     r.exitKey = b.exitKey.trimmed();
     return r;
+}
+
+std::optional<NoteFromXml> readNoteXml(const QByteArray &xml, const QString &storeCnpj, QString *error)
+{
+    const NFe_Util_2G::CheckResult check = NFe_Util_2G::checkDocument(xml);
+    if (!check.ok()) {
+        *error = QStringLiteral("O arquivo não é uma NF-e válida:\n") + check.report();
+        return std::nullopt;
+    }
+    // the first text of each element path below infNFe ("ide/nNF")
+    QHash<QString, QString> texts;
+    QString id;
+    {
+        QXmlStreamReader r(xml);
+        QStringList path;
+        int inside = -1;   // depth of infNFe
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                path << r.name().toString();
+                if (inside < 0 && r.name() == QLatin1String("infNFe")) {
+                    inside = int(path.size());
+                    id = r.attributes().value(QLatin1String("Id")).toString();
+                }
+            } else if (r.isEndElement()) {
+                if (int(path.size()) == inside) inside = -2;   // one note only
+                path.removeLast();
+            } else if (r.isCharacters() && inside > 0 && int(path.size()) > inside) {
+                const QString key = path.mid(inside).join(QLatin1Char('/'));
+                if (!texts.contains(key)) texts.insert(key, r.text().toString().trimmed());
+            }
+        }
+    }
+    if (id.isEmpty()) {
+        *error = QStringLiteral("O arquivo não traz uma NF-e (infNFe).");
+        return std::nullopt;
+    }
+    NoteFromXml n;
+    const QString issuer = texts.value(QStringLiteral("emit/CNPJ"));
+    const QString recipient = texts.value(QStringLiteral("dest/CNPJ"));
+    const QString store = storeCnpj.trimmed().toUpper();
+    if (!store.isEmpty() && issuer.toUpper() == store) n.side = NoteSide::Exit;
+    else if (!store.isEmpty() && recipient.toUpper() == store) n.side = NoteSide::Entry;
+    else {
+        *error = QStringLiteral("Esta nota não foi emitida nem recebida pela loja (CNPJ %1).").arg(storeCnpj);
+        return std::nullopt;
+    }
+    n.key = id.mid(3);
+    n.number = texts.value(QStringLiteral("ide/nNF"));
+    QString day = texts.value(QStringLiteral("ide/dhEmi"));
+    if (day.isEmpty()) day = texts.value(QStringLiteral("ide/dEmi"));
+    n.date = QDate::fromString(day.left(10), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd/MM/yyyy"));
+    n.cfop = texts.value(QStringLiteral("det/prod/CFOP"));
+    auto money = [&](const char *path) {
+        const auto m = Money::fromDecimalString(texts.value(QLatin1String(path)));
+        return m ? formatMoney(*m) : QString();
+    };
+    n.icms = money("total/ICMSTot/vICMS");
+    n.value = money("total/ICMSTot/vNF");
+    n.plate = texts.value(QStringLiteral("det/prod/veicProd/placa"));
+    return n;
 }
 
 BalanceTotals totalsOf(const QList<BalanceRow> &rows)

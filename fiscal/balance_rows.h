@@ -63,6 +63,17 @@ BalanceRow balanceRowFromBoxes(const BalanceBoxes &boxes);
 
 enum class NoteSide { Entry, Exit };
 
+// What an NF-e file (nfeProc or NFe, as suppliers e-mail them) puts in the
+// boxes of one note, for the user to review and save.
+struct NoteFromXml {
+    NoteSide side = NoteSide::Entry;   // exit when the store issued it
+    QString number, date, cfop, icms, value, key, plate;   // as typed in the boxes
+};
+// Checks the file with the NF-e component (schema and signature) and reads
+// it. A file that fails the check, or that the store neither issued nor
+// received, gives the message to show in *error and nothing.
+std::optional<NoteFromXml> readNoteXml(const QByteArray &xml, const QString &storeCnpj, QString *error);
+
 struct BalanceTotals {
     Money credit, debit;   // entry ICMS, exit ICMS
     Money balance() const { return credit - debit; }

@@ -5,6 +5,7 @@
 #include "data/db_error.h"
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
+#include "ui/file_chooser.h"
 #include "ui/enter_as_tab.h"
 #include "ui/grid.h"
 #include "ui/guarded.h"
@@ -13,6 +14,7 @@
 #include "vehicles/tfrm_busca_placa.h"
 #include "vehicles/window_helpers.h"
 
+#include <QtCore/QFile>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QComboBox>
@@ -114,6 +116,8 @@ Tfrm_nota_fiscal_implantacao::Tfrm_nota_fiscal_implantacao(ui::AppContext &ctx, 
     auto *save = button(typing, QStringLiteral("abSalvar"), QStringLiteral("Salvar"));
     auto *clear = button(typing, QStringLiteral("sbLimpar"), QStringLiteral("Limpar"));
     auto *del = button(typing, QStringLiteral("sbDelete"), QStringLiteral("Excluir"));
+    auto *importButton = button(typing, QStringLiteral("sbImportarXml"), QStringLiteral("Importar XML"));
+    buttons->addWidget(importButton);
     buttons->addStretch();
     buttons->addWidget(save);
     buttons->addWidget(clear);
@@ -122,6 +126,13 @@ Tfrm_nota_fiscal_implantacao::Tfrm_nota_fiscal_implantacao(ui::AppContext &ctx, 
     tl->addStretch();
     tabs_->addTab(typing, QStringLiteral("Implatar"));
     connect(save, &QPushButton::clicked, this, [this] { saveRow(); });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        static ui::DialogFileChooser dialogs;
+        const QString path = (ctx_.files ? *ctx_.files : dialogs)
+                                 .openFile(QStringLiteral("Selecionar arquivo XML da NF-e"),
+                                           QStringLiteral("Arquivo XML (*.xml)|*.xml|All Files (*.*)|*.*"));
+        if (!path.isEmpty()) importXml(path);
+    });
     connect(clear, &QPushButton::clicked, this, &Tfrm_nota_fiscal_implantacao::clearBoxes);
     connect(del, &QPushButton::clicked, this, &Tfrm_nota_fiscal_implantacao::deleteRow);
 
@@ -413,6 +424,27 @@ void Tfrm_nota_fiscal_implantacao::plateLeft()
         return;
     }
     if (const auto ficha = picker_(plate->plate())) box(QStringLiteral("edtFicha"))->setText(QString::number(*ficha));
+}
+
+bool Tfrm_nota_fiscal_implantacao::importXml(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ctx_.messages->error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path));
+        return false;
+    }
+    QString error;
+    const auto note = readNoteXml(file.readAll(), ctx_.session.companyCnpj, &error);
+    if (!note) {
+        ctx_.messages->error(error);
+        return false;
+    }
+    const QString suffix = note->side == NoteSide::Exit ? QStringLiteral("Saida") : QStringLiteral("Entrada");
+    const QStringList values = {note->number, note->date, note->cfop, note->icms, note->value, note->key};
+    for (int i = 0; i < kNoteBoxes.size(); ++i) box(kNoteBoxes[i] + suffix)->setText(values[i]);
+    if (!note->plate.isEmpty()) static_cast<ui::PlateEdit *>(box(QStringLiteral("edtPlaca")))->setPlate(note->plate);
+    box(kNoteBoxes.first() + suffix)->setFocus();
+    return true;
 }
 
 void Tfrm_nota_fiscal_implantacao::entryNumberLeft()

@@ -44,6 +44,9 @@ public:
     void loadRow(int gridRow);   // double-click on the grid
     void plateLeft();            // leaving "Placa"
     void entryNumberLeft();      // leaving the entry "Número da Nota"
+    // "Importar XML": fills the boxes of the entry or exit note from an NF-e
+    // file; false (with the reason shown) when nothing was filled.
+    bool importXml(const QString &path);
 
     BalanceBoxes boxes() const;
     QLineEdit *box(const QString &objectName) const { return edits_.value(objectName); }

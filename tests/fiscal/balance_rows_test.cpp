@@ -6,11 +6,17 @@
 #include "fiscal/balance_rows.h"
 #include "fiscal/tfrm_busca_nota_fiscal.h"
 #include "fiscal/tfrm_nota_fiscal_implantacao.h"
+#include "nfe/nfe_util.h"
+#include "sample_invoice.h"
+#include "test_certificate.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fixtures/qt_application.h"
 #include "ui/grid.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -373,6 +379,53 @@ TEST_F(BalanceRowsTest, InvoiceSearchTakesItsFourCombinationsAndHandsBackTheInvo
     EXPECT_NE(w2.result(), QDialog::Accepted);
     w2.findChild<QPushButton *>(QStringLiteral("sbCartaCorrecao"))->click();
     EXPECT_EQ(f.messages.last(), QStringLiteral("Janela em construção."));
+}
+
+TEST_F(BalanceRowsTest, ImportXmlFillsTheStoresSideOrNothing)
+{
+    // an NF-e of our own, signed with a test certificate
+    QTemporaryDir dir;
+    QString error;
+    const QString pfx = test::writePkcs12(dir.path(), QStringLiteral("loja"), QStringLiteral("segredo-123"), {}, &error);
+    ASSERT_FALSE(pfx.isEmpty()) << error.toStdString();
+    test::SampleInvoice invoice;
+    invoice.environment = 2;
+    NFe_Util_2G::util builder;
+    QString key, signedXml, msg;
+    const QString unsignedXml = test::buildInvoiceXml(builder, invoice, &key);
+    NFe_Util_2G::util signer(NFe_Util_2G::CertificateSettings{pfx, QStringLiteral("segredo-123")});
+    ASSERT_EQ(signer.AssinaXML(unsignedXml, QStringLiteral("infNFe"), QString(), signedXml, msg), NFe_Util_2G::XmlSigned)
+        << msg.toStdString();
+    const QString own = dir.filePath(QStringLiteral("nota.xml"));
+    {
+        QFile out(own);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(signedXml.toUtf8());
+    }
+    // the store that issued it: the exit note's boxes
+    f.ctx.session.companyCnpj = invoice.cnpj;
+    fiscal::Tfrm_nota_fiscal_implantacao w(f.ctx);
+    ASSERT_TRUE(w.importXml(own)) << f.messages.last().toStdString();
+    EXPECT_EQ(w.box(QStringLiteral("edtChaveSaida"))->text(), key);
+    EXPECT_EQ(w.box(QStringLiteral("edtNotaSaida"))->text(), invoice.number);
+    EXPECT_EQ(w.box(QStringLiteral("edtDataSaida"))->text(), QStringLiteral("20/05/2024"));
+    EXPECT_EQ(w.box(QStringLiteral("edtCfopSaida"))->text(), invoice.cfop);
+    EXPECT_FALSE(w.box(QStringLiteral("edtValorSaida"))->text().isEmpty());
+    EXPECT_TRUE(w.box(QStringLiteral("edtNotaEntrada"))->text().isEmpty());
+
+    // a store that is neither side, and published samples whose signatures
+    // do not hold: the reason is shown and nothing is filled
+    EXPECT_FALSE(fiscal::readNoteXml(signedXml.toUtf8(), QStringLiteral("11222333000181"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("nem recebida"))) << error.toStdString();
+    for (const char *name : {"nfeProc_v4.00_SP_producao_35180834128745000152550010000474281920007498.xml",
+                             "nfeProc_v4.00_PR_homologacao_41170706117473000150550010000463202612756525.xml"}) {
+        w.clearBoxes();
+        w.box(QStringLiteral("edtChaveSaida"))->clear();
+        f.ctx.session.companyCnpj = QStringLiteral("34128745000152");
+        EXPECT_FALSE(w.importXml(QStringLiteral(ZOL_NFE_SAMPLES "/") + QLatin1String(name))) << name;
+        EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("O arquivo não é uma NF-e válida"))) << name;
+        EXPECT_TRUE(w.box(QStringLiteral("edtChaveSaida"))->text().isEmpty()) << name;
+    }
 }
 
 } // namespace
