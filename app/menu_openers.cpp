@@ -23,6 +23,7 @@
 #include "fiscal/tfrm_nfe_email.h"
 #include "fiscal/tfrm_nota_fiscal.h"
 #include "fiscal/tfrm_param_rel_estoque.h"
+#include "fiscal/tfrm_nota_fiscal_implantacao.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_banco.h"
@@ -86,6 +87,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[13] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "e-mail"
         ui::openWindow<fiscal::Tfrm_nfe_email>([&] { return new fiscal::Tfrm_nfe_email(ctx, &main); });
+    };
+    openers[16] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Implantar NF-e"
+        ui::openWindow<fiscal::Tfrm_nota_fiscal_implantacao>([&] { return new fiscal::Tfrm_nota_fiscal_implantacao(ctx, &main); });
     };
     openers[18] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Nota Fiscal"
         ui::openWindow<fiscal::Tfrm_nota_fiscal>([&] { return new fiscal::Tfrm_nota_fiscal(ctx, &main); });

@@ -1,5 +1,7 @@
 #include "fiscal/tfrm_nota_fiscal.h"
 
+#include "fiscal/tfrm_busca_nota_fiscal.h"
+
 #include "app/tfrm_carimbo.h"
 #include "common/documents.h"
 #include "common/formatting.h"
@@ -508,8 +510,7 @@ void Tfrm_nota_fiscal::buildDetails(QWidget *page)
     connect(buttons_[QStringLiteral("sbLiberar")], &QPushButton::clicked, this, &Tfrm_nota_fiscal::liberar);
     // the stamp list stamps the invoice on screen; the invoice search is a window of its own
     connect(buttons_[QStringLiteral("sbCarimbo")], &QPushButton::clicked, this, &Tfrm_nota_fiscal::openStamps);
-    connect(buttons_[QStringLiteral("sbBuscar")], &QPushButton::clicked, this,
-            [this] { ctx_.messages->info(QStringLiteral("Janela em construção.")); });
+    connect(buttons_[QStringLiteral("sbBuscar")], &QPushButton::clicked, this, &Tfrm_nota_fiscal::openSearch);
 }
 
 void Tfrm_nota_fiscal::buildTransmit(QWidget *page)
@@ -779,6 +780,17 @@ private:
 };
 
 } // namespace
+
+void Tfrm_nota_fiscal::openSearch()
+{
+    Tfrm_busca_nota_fiscal::Actions actions;
+    actions.open = [this](qint64 tnfId) {
+        tabs_->setCurrentIndex(0);
+        showInvoice(int(tnfId));
+    };
+    Tfrm_busca_nota_fiscal search(ctx_, std::move(actions), this);
+    search.exec();
+}
 
 void Tfrm_nota_fiscal::openStamps()
 {

@@ -67,6 +67,8 @@ public:
     void appendObservation(const QString &text);
     // "&Carimbo": the stamp list, stamping the invoice on screen.
     void openStamps();
+    // "&Buscar": the invoice search; its "Abrir NF" brings the invoice up here.
+    void openSearch();
 
     InvoiceEntry &entry() { return entry_; }
     NfeIssuing &issuing() { return issuing_; }

@@ -4,6 +4,7 @@
 #include "tools/demo_company.h"
 #include "tools/demo_fiscal_files.h"
 #include "tools/demo_invoices.h"
+#include "tools/demo_balance.h"
 
 #include "tools/admin_files.h"
 
@@ -1454,6 +1455,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoFiscalFiles(store, QDate::currentDate());
         demoCompanyAndStamps(store);
         demoRelationshipRows(registry, store, r.cnpj);
+        demoBalanceRows(store);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

@@ -85,6 +85,8 @@
 #include "vehicles/tfrm_translado.h"
 #include "vehicles/tfrm_alerta_recibo.h"
 #include "vehicles/tfrm_baieiro.h"
+#include "fiscal/tfrm_nota_fiscal_implantacao.h"
+#include "fiscal/tfrm_busca_nota_fiscal.h"
 #include "vehicles/tfrm_impostos_custo.h"
 #include "vehicles/trel_custos_veiculo.h"
 #include "vehicles/trel_despesa_automovel.h"
@@ -763,6 +765,27 @@ int main(int argc, char *argv[])
             zol::vehicles::Tfrm_ultima_compra_det detail(ctx, last.grid()->cell(0, 7).toLongLong());
             failures += !save(detail, out, QStringLiteral("Tfrm_ultima_compra_det"));
         }
+    }
+    // the balance implantation: a period's rows with their ICMS totals, then a row loaded
+    {
+        zol::fiscal::Tfrm_nota_fiscal_implantacao balance(ctx);
+        const QDate today = QDate::currentDate();
+        balance.box(QStringLiteral("edtDoDia"))->setText(today.addMonths(-4).toString(QStringLiteral("dd/MM/yyyy")));
+        balance.box(QStringLiteral("edtAoDia"))->setText(today.toString(QStringLiteral("dd/MM/yyyy")));
+        balance.searchPeriod();
+        balance.tabs()->setCurrentIndex(1);
+        failures += !save(balance, out, QStringLiteral("Tfrm_nota_fiscal_implantacao_pesquisar"), QSize(1280, 600));
+        balance.loadRow(0);
+        failures += !save(balance, out, QStringLiteral("Tfrm_nota_fiscal_implantacao"), QSize(1280, 600));
+    }
+    // the invoice search after a search of the last months
+    {
+        zol::fiscal::Tfrm_busca_nota_fiscal invoices(ctx, {});
+        const QDate today = QDate::currentDate();
+        invoices.box(QStringLiteral("edtDe"))->setText(today.addMonths(-6).toString(QStringLiteral("dd/MM/yyyy")));
+        invoices.box(QStringLiteral("edtAte"))->setText(today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+        invoices.search();
+        failures += !save(invoices, out, QStringLiteral("Tfrm_busca_nota_fiscal"), QSize(1280, 520));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

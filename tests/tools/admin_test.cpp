@@ -247,8 +247,18 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
                                           "TNF_XML_ASSINADO is not null and TNF_ID_KEY_ACESSO is not null")),
               2);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'A'")), 1);
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is null")), 3);
-    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_DATA_SAIDA is not null")), 1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_ID_NFE is not null and "
+                                          "TBN_DATA_SAIDA is null")), 3);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_ID_NFE is not null and "
+                                          "TBN_DATA_SAIDA is not null")), 1);
+    // balance rows of outside notes typed by hand: four stays closed, four open, each with its deal sheet's flags
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_CHAVE_NF_E is not null and "
+                                          "TBN_DATA_SAIDA is null")), 4);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL where TBN_CHAVE_NF_E is not null and "
+                                          "TBN_DATA_SAIDA is not null")), 4);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from BALANCO_NOTA_FISCAL b join FICHA_AUTOMOVEL f on "
+                                          "f.TFA_ID = b.TBN_FICHA where b.TBN_CHAVE_NF_E is not null and f.TFA_POSSUI_NFE = 'SIM' "
+                                          "and abs(f.TFA_CREDITO_ICMS - b.TBN_ICMS_ENTRADA) < 0.005")), 8);
     // the expense total of each ficha is the sum of its expenses (dialect 1 keeps NUMERIC(15,2) as a double:
     // a sum may differ from the stored total in its last binary digits)
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FICHA_AUTOMOVEL f where abs(TFA_TT_DESPESA - "
