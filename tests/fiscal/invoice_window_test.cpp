@@ -7,7 +7,10 @@
 #include "invoice_fixture.h"
 #include "tests/fixtures/qt_application.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -320,7 +323,22 @@ TEST_F(InvoiceWindowTest, WindowShowsTheNewestInvoiceAndRunsTheSteps)
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("edtStatus"))->text(), QStringLiteral("F"));
     EXPECT_EQ(invoiceRows(), 2);
 
-    window.findChild<QPushButton *>(QStringLiteral("sbCarimbo"))->setEnabled(true);
-    window.findChild<QPushButton *>(QStringLiteral("sbCarimbo"))->click();
-    EXPECT_EQ(f.messages.last(), QStringLiteral("Janela em construção."));
+    // "&Carimbo" and "&Buscar" open the stamp list (able to stamp this invoice) and the invoice search
+    for (const char *button : {"sbCarimbo", "sbBuscar"}) {
+        QString seen;
+        bool canStamp = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                seen = modal->objectName();
+                if (auto *stamp = modal->findChild<QPushButton *>(QStringLiteral("sbCarimbarNF"))) canStamp = stamp->isEnabled();
+                modal->reject();
+            }
+        });
+        window.findChild<QPushButton *>(QLatin1String(button))->setEnabled(true);
+        window.findChild<QPushButton *>(QLatin1String(button))->click();
+        EXPECT_EQ(seen, QString::fromLatin1(button) == QLatin1String("sbCarimbo") ? QStringLiteral("Tfrm_carimbo")
+                                                                                 : QStringLiteral("Tfrm_busca_nota_fiscal"));
+        if (seen == QLatin1String("Tfrm_carimbo")) EXPECT_TRUE(canStamp);
+    }
+    EXPECT_FALSE(f.messages.shown.contains(QStringLiteral("Janela em construção.")));
 }
