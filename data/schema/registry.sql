@@ -301,6 +301,8 @@ CREATE TABLE IF NOT EXISTS Banco_Ila (
   Mes_Ila INT NOT NULL,
   Alicota_Ila DECIMAL(9,4),
   PRIMARY KEY (Ano_Ila, Mes_Ila)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- Follow-up contacts of the relationship centre, the last-purchase list and
 -- the order list (tct_origem). A new contact is open ('N') and pending ('').
 CREATE TABLE IF NOT EXISTS Contato (
