@@ -345,11 +345,15 @@ QString NfeIssuing::buildXml(const Invoice &inv, const QString &key, const QStri
                                                QString(), QString());
     const bool noPayment = inv.purpose == QLatin1String("3") || inv.purpose == QLatin1String("4");
     const QString indPag = inv.paymentForm == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-    const QString pag = nfe.pagamento400(
-        noPayment ? QStringLiteral("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>")
-                  : QStringLiteral("<detPag><indPag>%1</indPag><tPag>99</tPag><vPag>%2</vPag></detPag>")
-                        .arg(indPag, inv.invoiceTotal.toDecimalString(2)),
-        QString());
+    // the whole value as one payment described as the vehicle's deal ("99" always goes with its
+    // description); a return or an adjustment is "no payment"
+    QList<NFe_Util_2G::PaymentLine> lines;
+    if (!noPayment)
+        lines.append({QStringLiteral("OUTROS"), inv.invoiceTotal,
+                      inv.isEntry() ? QStringLiteral("Compra de veiculo conforme negociacao")
+                                                          : QStringLiteral("Venda de veiculo conforme negociacao"),
+                      indPag == QLatin1String("1")});
+    const QString pag = nfe.pagamento400(nfe.detPagamento(lines, inv.purpose), QString());
     const QString xml = nfe.NFe310(kVersion, key, ide, issuer, QString(), dest, QString(), QString(), det, total, transp, QString(),
                                    pag, infAdic, QString(), QString(), QString(), QString());
     if (xml.isEmpty()) *error = QStringLiteral("O componente da NF-e não montou o documento.");

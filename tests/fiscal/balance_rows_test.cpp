@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
+
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -408,7 +410,9 @@ TEST_F(BalanceRowsTest, ImportXmlFillsTheStoresSideOrNothing)
     ASSERT_TRUE(w.importXml(own)) << f.messages.last().toStdString();
     EXPECT_EQ(w.box(QStringLiteral("edtChaveSaida"))->text(), key);
     EXPECT_EQ(w.box(QStringLiteral("edtNotaSaida"))->text(), invoice.number);
-    EXPECT_EQ(w.box(QStringLiteral("edtDataSaida"))->text(), QStringLiteral("20/05/2024"));
+    // the sample note is issued now, Brasília time
+    EXPECT_EQ(w.box(QStringLiteral("edtDataSaida"))->text(),
+              QDateTime::currentDateTimeUtc().toOffsetFromUtc(-3 * 3600).date().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(w.box(QStringLiteral("edtCfopSaida"))->text(), invoice.cfop);
     EXPECT_FALSE(w.box(QStringLiteral("edtValorSaida"))->text().isEmpty());
     EXPECT_TRUE(w.box(QStringLiteral("edtNotaEntrada"))->text().isEmpty());

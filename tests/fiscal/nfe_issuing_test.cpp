@@ -33,7 +33,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         QString error;
-        pki = test::writeTestPki(dir.path(), QStringLiteral("AC TESTE NOTA FISCAL"), kPassword, {}, &error);
+        // the store's own A1: the authoriser refuses a note signed for another CNPJ root
+        test::TestCertificate store;
+        store.holder = QStringLiteral("LOJA DE VEICULOS TESTE LTDA:") + test::AppFixture::kCnpj;
+        pki = test::writeTestPki(dir.path(), QStringLiteral("AC TESTE NOTA FISCAL"), kPassword, store, &error);
         ASSERT_TRUE(pki) << error.toStdString();
         settings.caBundle = pki->authority;
         f.ctx.files = &files;

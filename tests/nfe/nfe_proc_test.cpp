@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
+
 #include <QtCore/QTemporaryDir>
 
 using namespace NFe_Util_2G;
@@ -24,11 +26,13 @@ QString protocol(const QString &key, const QString &digVal, int cStat = 100)
 {
     return QStringLiteral("<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infProt "
                           "Id=\"ID135240000000001\"><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
-                          "<chNFe>%1</chNFe><dhRecbto>2024-05-20T10:31:00-03:00</dhRecbto>"
+                          "<chNFe>%1</chNFe><dhRecbto>%4</dhRecbto>"
                           "<nProt>135240000000001</nProt><digVal>%2</digVal><cStat>%3</cStat>"
                           "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>")
         .arg(key, digVal)
-        .arg(cStat);
+        .arg(cStat)
+        // received a minute after the sample note is issued (now, Brasília time)
+        .arg(QDateTime::currentDateTimeUtc().addSecs(60).toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate));
 }
 
 class NfeProcJoin : public ::testing::Test {
