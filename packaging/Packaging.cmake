@@ -73,7 +73,7 @@ set(CPACK_DEBIAN_FILE_NAME "zol_${PROJECT_VERSION}_amd64.deb")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # loaded at run time, so shlibdeps cannot see them: the embedded Firebird
 # engine and the MariaDB client library
-# libqt6svg6: the menu's icons are SVG, drawn by its image plugin
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, libmariadb3, libqt6svg6")
+# libqt6svg6: the menu's icons are SVG, drawn by its image plugin; fonts-liberation: the DANFE's fonts
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, libmariadb3, libqt6svg6, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
