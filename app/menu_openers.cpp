@@ -21,6 +21,7 @@
 #include "customers/tfrm_origem_cliente.h"
 #include "customers/tfrm_pedido.h"
 #include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_nfe_eventos.h"
 #include "fiscal/tfrm_nota_fiscal.h"
 #include "fiscal/tfrm_param_rel_estoque.h"
 #include "fiscal/tfrm_nota_fiscal_implantacao.h"
@@ -148,6 +149,9 @@ std::map<int, MenuOpener> menuOpeners()
     };
     openers[45] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Lista de Veículos"
         ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });
+    };
+    openers[17] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Inutilizar NF-e"
+        ui::openWindow<fiscal::Tfrm_inutilizar_num_nfe>([&] { return new fiscal::Tfrm_inutilizar_num_nfe(ctx, &main); });
     };
     return openers;
 }

@@ -4,6 +4,7 @@
 #include "common/money_text.h"
 #include "data/database.h"
 #include "fiscal/invoice_rules.h"
+#include "fiscal/tfrm_nfe_eventos.h"
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
 #include "ui/enter_as_tab.h"
@@ -144,9 +145,10 @@ Tfrm_busca_nota_fiscal::Tfrm_busca_nota_fiscal(ui::AppContext &ctx, Actions acti
     layout->addLayout(buttons);
     connect(find, &QPushButton::clicked, this, [this] { search(); });
     connect(open, &QPushButton::clicked, this, &Tfrm_busca_nota_fiscal::openSelected);
-    connect(protocol, &QPushButton::clicked, this, [this] { runEvent(actions_.protocol); });
-    connect(letter, &QPushButton::clicked, this, [this] { runEvent(actions_.correctionLetter); });
-    connect(cancel, &QPushButton::clicked, this, [this] { runEvent(actions_.cancel); });
+    connect(protocol, &QPushButton::clicked, this, [this] { runEvent(int(InvoiceEvent::Query), actions_.protocol); });
+    connect(letter, &QPushButton::clicked, this,
+            [this] { runEvent(int(InvoiceEvent::CorrectionLetter), actions_.correctionLetter); });
+    connect(cancel, &QPushButton::clicked, this, [this] { runEvent(int(InvoiceEvent::Cancel), actions_.cancel); });
     new ui::EnterAsTab(this);
     resize(1100, 520);
 }
@@ -199,13 +201,18 @@ void Tfrm_busca_nota_fiscal::openSelected()
     accept();
 }
 
-void Tfrm_busca_nota_fiscal::runEvent(const std::function<void(qint64)> &action)
+void Tfrm_busca_nota_fiscal::runEvent(int kind, const std::function<void(qint64)> &action)
 {
-    if (!action) {
-        ctx_.messages->info(QStringLiteral("Janela em construção."));
+    const auto id = selectedId();
+    if (action) {
+        if (id) action(*id);
         return;
     }
-    if (const auto id = selectedId()) action(*id);
+    if (!openInvoiceEventWindow(ctx_, InvoiceEvent(kind), id, this, actions_.cancelled)) return;
+    // the list shows what the window changed, on the same invoice
+    if (kind != int(InvoiceEvent::Cancel) || grid_->rowCount() == 0 || !search()) return;
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        if (grid_->cell(r, 19).toLongLong() == *id) grid_->selectRow(r);
 }
 
 } // namespace zol::fiscal

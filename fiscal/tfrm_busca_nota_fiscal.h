@@ -1,8 +1,8 @@
 #pragma once
 // "Busca Nota Fiscal": invoices of NOTA_FISCAL by number, plate or emission
 // period. The window that opens it (the invoice window) passes what "Abrir
-// NF" and the three event buttons do with the chosen invoice's TNF_ID; a
-// button whose action is not given says the window is not ready.
+// NF" and the three event buttons do with the chosen invoice's TNF_ID; an
+// event button whose action is not given opens the event window itself.
 
 #include "ui/window_templates.h"
 
@@ -46,6 +46,8 @@ public:
     // report a failure, and the search then stays open.
     struct Actions {
         std::function<void(qint64 tnfId)> open, protocol, correctionLetter, cancel;
+        // Told after the cancellation window cancelled an invoice.
+        std::function<void(qint64 tnfId)> cancelled;
     };
     Tfrm_busca_nota_fiscal(ui::AppContext &ctx, Actions actions, QWidget *parent = nullptr);
 
@@ -56,7 +58,7 @@ public:
     ui::Grid *grid() const { return grid_; }
 
 private:
-    void runEvent(const std::function<void(qint64)> &action);
+    void runEvent(int kind, const std::function<void(qint64)> &action);
 
     ui::AppContext &ctx_;
     Actions actions_;

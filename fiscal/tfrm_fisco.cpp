@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "fiscal/fiscal_files.h"
+#include "fiscal/nfe_events.h"
 #include "fiscal/tfrm_parametros_balanco_nf.h"
 #include "fiscal/trel_lista_nfp.h"
 #include "reports/report_error.h"
@@ -318,8 +319,13 @@ void Tfrm_fisco::gerarXml()
     const QString folder = folder_->text();
     run([=](data::Database &store) {
         JobOutcome out;
+        ensureEventTables(store);
         data::Transaction t(store);
         const QList<SignedXml> rows = readSignedXml(t, from, to);
+        // the events SEFAZ registered for each NF-e go beside its XML
+        QHash<QString, QList<std::pair<QString, QByteArray>>> events;
+        for (const SignedXml &row : rows)
+            if (!row.key.isEmpty()) events.insert(row.key, keptEventFiles(t, row.key));
         t.commit();
         if (rows.isEmpty()) {
             out.clearLog = false;
@@ -339,6 +345,11 @@ void Tfrm_fisco::gerarXml()
                 continue;
             }
             out.log << row.key;
+            for (const auto &[eventName, xml] : events.value(row.key)) {
+                const QString failed = writeWhole(QDir(folder).filePath(eventName), xml);
+                if (failed.isEmpty()) out.log << eventName;
+                else out.errors << QStringLiteral("Não foi possível gravar o arquivo ") + eventName + QStringLiteral(": ") + failed;
+            }
         }
         out.log << QStringLiteral("Arquivos xml gerados com sucesso!");
         return out;

@@ -788,6 +788,8 @@ void Tfrm_nota_fiscal::openSearch()
         tabs_->setCurrentIndex(0);
         showInvoice(int(tnfId));
     };
+    // a cancellation shows the cancelled invoice here
+    actions.cancelled = [this](qint64 tnfId) { showInvoice(int(tnfId)); };
     Tfrm_busca_nota_fiscal search(ctx_, std::move(actions), this);
     search.exec();
 }

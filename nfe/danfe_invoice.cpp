@@ -131,7 +131,9 @@ DanfeData danfeFromInvoice(const QVariantMap &invoiceRow, const QMap<QString, QS
     d.protocolo = danfeProtocolo(row.text("TNF_PROTOCOLO"), row.text("TNF_DADOS_PROTOCOLO"));
     d.homologacao = row.text("TNF_AMBIENTE") == QLatin1String("2");
     // cancelled, or denied as the stored processed XML says
-    d.situacao = row.textIfAny("TNF_CANCELADA").toUpper() == QLatin1String("S")
+    // (TNF_CANCELADA "X"; "S" in rows of older versions)
+    const QString cancelled = row.textIfAny("TNF_CANCELADA").toUpper();
+    d.situacao = cancelled == QLatin1String("X") || cancelled == QLatin1String("S")
         ? QStringLiteral("CANCELADA")
         : danfeSituacao(row.textIfAny("TNF_XML_ASSINADO").toUtf8());
 

@@ -263,7 +263,7 @@ void Trel_danfe::build()
 
     // ---- the document's status: never a normal-looking DANFE of a note that is not one
     QString mark = d.situacao, why;
-    if (mark == QLatin1String("DENEGADA")) why = QStringLiteral("USO DENEGADO PELA SEFAZ - NÃO AUTORIZA A CIRCULAÇÃO");
+    if (mark == QLatin1String("DENEGADA")) why = QStringLiteral("NF-e DENEGADA - USO DENEGADO PELA SEFAZ - NÃO AUTORIZA A CIRCULAÇÃO");
     else if (mark == QLatin1String("CANCELADA")) why = QStringLiteral("NF-e CANCELADA - NÃO AUTORIZA A CIRCULAÇÃO");
     else if (!d.homologacao && d.protocolo.trimmed().isEmpty() && o.dpec.trimmed().isEmpty()) {
         mark = QStringLiteral("SEM VALOR FISCAL");

@@ -1,6 +1,7 @@
 #include "tools/demo_invoices.h"
 
 #include "fiscal/invoice_rules.h"
+#include "fiscal/nfe_events.h"
 #include "tools/admin.h"
 #include "ui/app_context.h"
 
@@ -211,6 +212,22 @@ void demoInvoices(const ConnectionSettings &registry, const ConnectionSettings &
         fiscal::Invoice open = demoInvoice(ctx, rules, reserved, 5102, sold.buyer, reserved.purchase.multipliedBy(1.15).roundedToCents(),
                                            QDate::currentDate());
         if (!rules.saveInvoice(open)) throw AdminError(QStringLiteral("Nota fiscal de demonstração não gravada."));
+        // a stock vehicle's exit cancelled before it was ever sent: the stay is
+        // open again and the invoice's taxes left its ficha
+        {
+            const DemoVehicle stock = demoVehicle(*ctx.store, QStringLiteral("DEF5678"));
+            fiscal::Invoice undone = demoInvoice(ctx, rules, stock, 5102, sold.buyer,
+                                                 stock.purchase.multipliedBy(1.2).roundedToCents(), QDate::currentDate());
+            if (rules.finalizeInvoice(undone) != fiscal::InvoiceRules::Finalized::Done)
+                throw AdminError(QStringLiteral("Nota fiscal de demonstração de %1 não finalizada.").arg(undone.plate));
+            ui::RecordingMessages told;
+            ctx.messages = &told;
+            fiscal::NfeEvents events(ctx, {});
+            fiscal::EventCall call;
+            if (!events.cancel(undone, QStringLiteral("VENDA DESFEITA ANTES DA ENTREGA DO VEICULO"), call))
+                throw AdminError(QStringLiteral("Nota fiscal de demonstração não cancelada: %1").arg(told.shown.join(u' ')));
+            ctx.messages = &messages;
+        }
     } catch (const DbError &e) {
         throw AdminError(QStringLiteral("Não foi possível gravar as notas fiscais de demonstração: %1").arg(e.text()));
     }

@@ -45,6 +45,9 @@
 #include "fiscal/trel_param_estoque_contador.h"
 #include "fiscal/trel_rel_balanco_nf.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
+#include "fiscal/tfrm_nfe_eventos.h"
+#include <QtWidgets/QPlainTextEdit>
+#include "nfe/danfe.h"
 #include "payables/tfrm_contas_pagar.h"
 #include "payables/tfrm_contas_pagar_baixa.h"
 #include "payables/tfrm_contas_pagar_busca_veiculo.h"
@@ -495,6 +498,44 @@ int main(int argc, char *argv[])
         failures += !save(parameters, out, QStringLiteral("Tfrm_parametros_nf"));
         zol::ui::PasswordPrompt unlock(QStringLiteral("Liberar NF-e para correção!"), QStringLiteral("Digite a senha de acesso"), QString());
         failures += !save(unlock, out, QStringLiteral("Liberar_NFe"));
+        delete invoice;
+    }
+    // the NF-e events: cancellation of the demo's locally cancelled invoice
+    // (its send button off), correction letter and query of the generated
+    // one, the number voiding, and the DANFE of the cancelled invoice
+    {
+        qint64 generated = 0, cancelled = 0;
+        {
+            zol::data::Transaction t(*ctx.store);
+            zol::data::Query q(t, QStringLiteral("select TNF_ID, TNF_STATUS_NFE, TNF_CANCELADA from NOTA_FISCAL where "
+                                                 "(TNF_STATUS_NFE = 'GERADA' or TNF_CANCELADA = 'X') and "
+                                                 "TNF_COD_PRODUTO not like 'DMO%' order by TNF_ID"));
+            q.exec();
+            while (q.next()) {
+                if (q.text(QStringLiteral("TNF_CANCELADA")) == QLatin1String("X")) cancelled = q.integer(QStringLiteral("TNF_ID"));
+                else generated = q.integer(QStringLiteral("TNF_ID"));
+            }
+            t.commit();
+        }
+        zol::fiscal::Tfrm_cancela_nf cancel(ctx, cancelled);
+        failures += !save(cancel, out, QStringLiteral("Tfrm_cancela_nf"));
+        zol::fiscal::Tfrm_carta_correcao letter(ctx, generated);
+        letter.text()->setPlainText(QStringLiteral("ONDE SE LÊ COR PRATA, LEIA-SE COR CINZA GRAFITE"));
+        failures += !save(letter, out, QStringLiteral("Tfrm_carta_correcao"));
+        zol::fiscal::Tfrm_consulta_protocolo_nfe query(ctx, generated);
+        failures += !save(query, out, QStringLiteral("Tfrm_consulta_protocolo_nfe"));
+        zol::fiscal::Tfrm_inutilizar_num_nfe voiding(ctx);
+        failures += !save(voiding, out, QStringLiteral("Tfrm_inutilizar_num_nfe"));
+        auto *invoice = new zol::fiscal::Tfrm_nota_fiscal(ctx);
+        invoice->setAttribute(Qt::WA_DeleteOnClose, false);
+        invoice->setDanfeViewer([&](const NFe_Util_2G::Trel_danfe &danfe) {
+            const QString file = QDir(out).filePath(QStringLiteral("Trel_danfe_cancelada.pdf"));
+            const bool ok = danfe.exportPdf(file) > 0;
+            std::printf("%s %s\n", ok ? "ok  " : "ERRO", file.toUtf8().constData());
+            failures += !ok;
+        });
+        invoice->showInvoice(int(cancelled));
+        invoice->imprimirDanfe();
         delete invoice;
     }
     // the payables: the search over the demo's months, the parts bill with

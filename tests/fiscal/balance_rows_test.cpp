@@ -368,7 +368,8 @@ TEST_F(BalanceRowsTest, InvoiceSearchTakesItsFourCombinationsAndHandsBackTheInvo
     EXPECT_EQ(opened, 11);
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
-    // a failing open keeps the search; an event window not given is not ready
+    // a failing open keeps the search; an event window not given is opened
+    // by the search, after the user's level
     fiscal::Tfrm_busca_nota_fiscal::Actions failing;
     failing.open = [](qint64) { throw std::runtime_error("invoice window"); };
     fiscal::Tfrm_busca_nota_fiscal w2(f.ctx, failing);
@@ -380,7 +381,7 @@ TEST_F(BalanceRowsTest, InvoiceSearchTakesItsFourCombinationsAndHandsBackTheInvo
     EXPECT_EQ(f.messages.last(), QStringLiteral("Erro na Busca, por favor refazer !"));
     EXPECT_NE(w2.result(), QDialog::Accepted);
     w2.findChild<QPushButton *>(QStringLiteral("sbCartaCorrecao"))->click();
-    EXPECT_EQ(f.messages.last(), QStringLiteral("Janela em construção."));
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Acesso Negado, você não tem permissão para abrir esta tela !"));
 }
 
 TEST_F(BalanceRowsTest, ImportXmlFillsTheStoresSideOrNothing)

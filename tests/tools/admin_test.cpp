@@ -227,10 +227,13 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
                                           "or (d.TDP_DESCRICAO = 'CREDITO DE ICMS' and d.TDP_VALOR < 0))")),
               4);
     // invoices: entries of three vehicles in stock (their stays open), the sold one's entry and exit, one calculated,
-    // and the NF-e to the customer whose CNPJ holds letters
+    // the NF-e to the customer whose CNPJ holds letters and a stock vehicle's exit cancelled before it was sent
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_FECHADA = 'F' and "
                                           "TNF_COD_PRODUTO not like 'DMO%'")),
-              6);
+              7);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_CANCELADA = 'X' and "
+                                          "TNF_COD_PRODUTO not like 'DMO%' and TNF_PROTOCOLO_CANCEL is null")),
+              1);
     // every box of the company register filled, and five stamps
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from EMPRESA where TEP_APELIDO is not null and TEP_CONTATO is not null "
                                           "and TEP_MODELO_NF = '55' and TEP_TITULAR_CERTIFICADO is not null and "
