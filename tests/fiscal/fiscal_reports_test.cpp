@@ -194,6 +194,13 @@ TEST_F(FiscalTest, SignedXmlExportKeepsTheSignature)
     const auto &checks = check.signatures;
     ASSERT_FALSE(checks.isEmpty());
     for (const auto &c : checks) EXPECT_TRUE(c.valid) << c.problem.toStdString();
+
+    // the events kept for the NF-e go beside it
+    sql("insert into NFE_EVENTO (TNE_ID_EVENTO, TNE_CHAVE, TNE_TIPO, TNE_SEQUENCIA, TNE_XML) values (:id, :chave, '110110', 2, :xml)",
+        {{QStringLiteral("id"), QStringLiteral("ID110110") + key + QStringLiteral("02")}, {QStringLiteral("chave"), key},
+         {QStringLiteral("xml"), xml}});
+    control(w, "sbGerarXML")->click();
+    EXPECT_EQ(folderFiles(), (QStringList{key + QStringLiteral("-110110-02-procEventoNFe.xml"), key + QStringLiteral("-NFe.xml")}));
 }
 
 // ---- reports ------------------------------------------------------------------------------------

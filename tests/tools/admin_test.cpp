@@ -232,7 +232,7 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
                                           "TNF_COD_PRODUTO not like 'DMO%'")),
               7);
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from NOTA_FISCAL where TNF_CANCELADA = 'X' and "
-                                          "TNF_COD_PRODUTO not like 'DMO%' and TNF_PROTOCOLO_CANCEL is null")),
+                                          "TNF_COD_PRODUTO not like 'DMO%' and coalesce(TNF_PROTOCOLO_CANCEL, '') = ''")),
               1);
     // every box of the company register filled, and five stamps
     EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from EMPRESA where TEP_APELIDO is not null and TEP_CONTATO is not null "
