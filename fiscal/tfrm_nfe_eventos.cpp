@@ -469,7 +469,7 @@ void Tfrm_consulta_protocolo_nfe::gravarRetorno()
         return;
     }
     const QString name = QStringLiteral("Status NF-e ") + invoice_.value_or(Invoice()).number.trimmed() + QStringLiteral(".xml");
-    saveText(ctx_, name, kXmlFilter, name, reply, false);
+    saveText(ctx_, name, kXmlFilter, name, reply, true);
 }
 
 // ---------------------------------------------------------------- voiding

@@ -25,6 +25,7 @@
 #include "customers/tfrm_pedido.h"
 #include "vehicles/tfrm_ultima_compra.h"
 #include "fiscal/tfrm_nfe_email.h"
+#include "fiscal/tfrm_nfe_eventos.h"
 #include "fiscal/tfrm_param_rel_estoque.h"
 #include "fiscal/tfrm_visualiza_danfe.h"
 #include "payables/tfrm_banco.h"
@@ -162,6 +163,10 @@ TEST_F(ColumnLimits, EveryBoxOfTheWindowsTakesWhatItsColumnHolds)
         {"Tfrm_pedido_listagem", [&] { return new customers::Tfrm_pedido_listagem(f.ctx); }},
         {"Tfrm_pedido", [&] { return new customers::Tfrm_pedido(f.ctx, std::nullopt); }},
         {"Tfrm_ultima_compra", [&] { return new vehicles::Tfrm_ultima_compra(f.ctx); }},
+        {"Tfrm_cancela_nf", [&] { return new fiscal::Tfrm_cancela_nf(f.ctx, 1); }},
+        {"Tfrm_carta_correcao", [&] { return new fiscal::Tfrm_carta_correcao(f.ctx, 1); }},
+        {"Tfrm_consulta_protocolo_nfe", [&] { return new fiscal::Tfrm_consulta_protocolo_nfe(f.ctx, 1); }},
+        {"Tfrm_inutilizar_num_nfe", [&] { return new fiscal::Tfrm_inutilizar_num_nfe(f.ctx); }},
     };
     for (const auto &[name, make] : windows) {
         SCOPED_TRACE(name);
