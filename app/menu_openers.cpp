@@ -8,6 +8,7 @@
 #include "app/tfrm_principal.h"
 #include "app/tfrm_teste.h"
 #include "app/tfrm_usuarios.h"
+#include "commission/tfrm_comissao.h"
 #include "commission/tfrm_funcionario.h"
 #include "commission/tfrm_local_venda.h"
 #include "commission/tfrm_zuzodo_financiamento.h"
@@ -30,6 +31,7 @@
 #include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "settlement/tfrm_contas_receber_vendas.h"
 #include "settlement/tfrm_modelo_contrato.h"
+#include "ui/app_context.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_alerta_recibo.h"
 #include "vehicles/tfrm_baieiro.h"
@@ -149,6 +151,14 @@ std::map<int, MenuOpener> menuOpeners()
     openers[45] = [](ui::AppContext &ctx, Tfrm_principal &) {   // "Lista de Veículos"
         ui::openWindow<vehicles::Tfrm_estoque_vendedor>([&] { return new vehicles::Tfrm_estoque_vendedor(ctx); });
     };
+    // "Comissões" (22) and "Fechamento" (26): one commission window, in the
+    // view the menu chose; opened again from the other entry it switches
+    for (int entry : {22, 26}) {
+        openers[entry] = [](ui::AppContext &ctx, Tfrm_principal &main) {
+            auto *w = ui::openWindow<commission::Tfrm_comissao>([&] { return new commission::Tfrm_comissao(ctx, &main); });
+            w->setView(ctx.session.commissionMode);
+        };
+    }
     return openers;
 }
 
