@@ -199,7 +199,9 @@ Tfrm_comissao::Tfrm_comissao(ui::AppContext &ctx, QWidget *parent)
                            QAbstractItemView::AnyKeyPressed);
     view_->verticalHeader()->setDefaultSectionSize(20);
     view_->horizontalHeader()->setSectionsClickable(true);
-    for (int i = 0; i < CommissionColumnCount; ++i) view_->setColumnWidth(i, commissionColumns()[i].width);
+    // the given widths are the least: a title wider than its column widens it
+    for (int i = 0; i < CommissionColumnCount; ++i)
+        view_->setColumnWidth(i, qMax(commissionColumns()[i].width, view_->horizontalHeader()->sectionSizeHint(i)));
     view_->setColumnHidden(CDataFinanciamento, true);
     layout->addWidget(view_, 1);
 
