@@ -2,6 +2,7 @@
 // views, cell edits, "Aplicar ILA", "Efetuar Calculos", the other buttons and
 // both printouts read back from their PDFs.
 
+#include "app/tfrm_principal.h"
 #include "commission/commission_closing.h"
 #include "commission/tfrm_comissao.h"
 #include "commission/tfrm_par_import_comissao.h"
@@ -201,6 +202,25 @@ TEST_F(ClosingWindow, CommissionsViewHidesTheStoresFiguresAndSwitches)
     EXPECT_EQ(hidden(), 14);
     EXPECT_EQ(w->model()->columnCount(), 32);
     EXPECT_EQ(w->model()->headerData(CSomaLinha, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("soma_linha"));
+}
+
+TEST_F(ClosingWindow, TheOtherMenuEntrySwitchesTheOpenWindow)
+{
+    f.ctx.session.permissionMask = QString(48, u'1');
+    app::Tfrm_principal main(f.ctx);
+    main.selectIndex(22);   // "Comissões"
+    main.acessar();
+    QApplication::processEvents();
+    auto windows = main.findChildren<Tfrm_comissao *>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_FALSE(windows.first()->closingView());
+    main.selectIndex(26);   // "Fechamento": the same window, now the closing view
+    main.acessar();
+    QApplication::processEvents();
+    ASSERT_EQ(main.findChildren<Tfrm_comissao *>().size(), 1);
+    EXPECT_TRUE(windows.first()->closingView());
+    EXPECT_TRUE(windows.first()->findChild<QGroupBox *>(QStringLiteral("pnlTotais"))->isVisible());
+    windows.first()->close();
 }
 
 TEST_F(ClosingWindow, CellEditsRecomputeAndPostByFicha)
