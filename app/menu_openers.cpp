@@ -8,6 +8,7 @@
 #include "app/tfrm_principal.h"
 #include "app/tfrm_teste.h"
 #include "app/tfrm_usuarios.h"
+#include "commission/tfrm_comissao.h"
 #include "commission/tfrm_funcionario.h"
 #include "commission/tfrm_local_venda.h"
 #include "commission/tfrm_zuzodo_financiamento.h"
@@ -31,6 +32,7 @@
 #include "payables/tfrm_contas_pagar_pesquisa.h"
 #include "settlement/tfrm_contas_receber_vendas.h"
 #include "settlement/tfrm_modelo_contrato.h"
+#include "ui/app_context.h"
 #include "ui/open_window.h"
 #include "vehicles/tfrm_alerta_recibo.h"
 #include "vehicles/tfrm_baieiro.h"
@@ -153,6 +155,14 @@ std::map<int, MenuOpener> menuOpeners()
     openers[17] = [](ui::AppContext &ctx, Tfrm_principal &main) {   // "Inutilizar NF-e"
         ui::openWindow<fiscal::Tfrm_inutilizar_num_nfe>([&] { return new fiscal::Tfrm_inutilizar_num_nfe(ctx, &main); });
     };
+    // "Comissões" (22) and "Fechamento" (26): one commission window, in the
+    // view the menu chose; opened again from the other entry it switches
+    for (int entry : {22, 26}) {
+        openers[entry] = [](ui::AppContext &ctx, Tfrm_principal &main) {
+            auto *w = ui::openWindow<commission::Tfrm_comissao>([&] { return new commission::Tfrm_comissao(ctx, &main); });
+            w->setView(ctx.session.commissionMode);
+        };
+    }
     return openers;
 }
 

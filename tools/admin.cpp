@@ -1,5 +1,6 @@
 #include "tools/admin.h"
 #include "tools/demo_financing.h"
+#include "tools/demo_commission.h"
 #include "tools/demo_contracts.h"
 #include "tools/demo_company.h"
 #include "tools/demo_fiscal_files.h"
@@ -1456,6 +1457,7 @@ DemoResult createDemo(const QString &folder, const ConnectionSettings &registry)
         demoCompanyAndStamps(store);
         demoRelationshipRows(registry, store, r.cnpj);
         demoBalanceRows(store);
+        demoCommissionRows(store, registry);
         {
             // the vehicle-tax calendar: three instalments a final plate digit
             Database db(registry);

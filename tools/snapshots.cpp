@@ -16,6 +16,10 @@
 #include "commission/tfrm_busca_vendedor.h"
 #include "commission/tfrm_funcionario.h"
 #include "commission/tfrm_local_venda.h"
+#include "commission/tfrm_comissao.h"
+#include "commission/tfrm_par_import_comissao.h"
+#include "commission/trel_comissao_vendedor1.h"
+#include "commission/trel_total_comissoes.h"
 #include "commission/tfrm_zuzodo_financiamento.h"
 #include "commission/tfrm_zuzodo_ila.h"
 #include "commission/tfrm_zuzodo_lancamentos.h"
@@ -827,6 +831,42 @@ int main(int argc, char *argv[])
         invoices.box(QStringLiteral("edtAte"))->setText(today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
         invoices.search();
         failures += !save(invoices, out, QStringLiteral("Tfrm_busca_nota_fiscal"), QSize(1280, 520));
+    }
+    // the commission closing of the demo's year of sales: both views, the period dialog, the
+    // sales balance and the receipt of the first listed seller
+    {
+        const QDate today = QDate::currentDate();
+        const QDate yearAgo = today.addYears(-1);
+        ctx.session.commissionMode = QStringLiteral("1");
+        zol::commission::Tfrm_comissao closing(ctx);
+        closing.show();
+        closing.setPeriod(QDate(yearAgo.year(), yearAgo.month(), 1).toString(QStringLiteral("dd/MM/yyyy")),
+                          today.toString(QStringLiteral("dd/MM/yyyy")));
+        closing.search();
+        closing.setBoxText("edtPercAdmin", QStringLiteral("5"));
+        closing.calculate();
+        failures += !save(closing, out, QStringLiteral("Tfrm_comissao_fechamento"), QSize(1400, 720));
+        {
+            const auto balance = closing.balanceReport();
+            zol::reports::ReportPreview preview(*balance);
+            failures += !save(preview.dialog(), out, QStringLiteral("Trel_total_comissoes"), QSize(1100, 800));
+        }
+        const QString seller = closing.model()->rowCount() > 0 ? closing.model()->cell(0, zol::commission::CIdVendedor) : QString();
+        closing.setView(QStringLiteral("2"));
+        failures += !save(closing, out, QStringLiteral("Tfrm_comissao"), QSize(1400, 720));
+        if (!seller.isEmpty()) {
+            closing.setSearchType(zol::commission::SearchType::Vendedor, seller);
+            closing.search();
+            if (const auto receipt = closing.receiptReport()) {
+                zol::reports::ReportPreview preview(*receipt);
+                failures += !save(preview.dialog(), out, QStringLiteral("Trel_comissao_vendedor1"), QSize(900, 1000));
+            }
+        }
+        closing.close();
+        zol::commission::Tfrm_par_import_comissao dialog(messages);
+        dialog.fromBox()->setText(QDate(today.year(), today.month(), 1).toString(QStringLiteral("dd/MM/yyyy")));
+        dialog.toBox()->setText(today.toString(QStringLiteral("dd/MM/yyyy")));
+        failures += !save(dialog, out, QStringLiteral("Tfrm_par_import_comissao"));
     }
     if (!messages.shown.isEmpty()) std::printf("mensagens: %s\n", messages.shown.join(QStringLiteral(" | ")).toUtf8().constData());
     return failures == 0 ? 0 : 1;

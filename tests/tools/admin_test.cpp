@@ -294,6 +294,17 @@ TEST(AdminDemo, BuildsACompleteEnvironment)
                                           "f.TFA_CPF_CHPJ_COMPRADOR = c.TCL_CPF_CNPJ")),
               3);
 
+    // the commission closing: a year's sales imported with and without a bank, the sellers' "350,00",
+    // one seller beating the goal and one financed row with both return codes chosen
+    EXPECT_GT(count(store, QStringLiteral("select count(*) as N from COMISSAO where TCM_BANCO is not null")), 0);
+    EXPECT_GT(count(store, QStringLiteral("select count(*) as N from COMISSAO where TCM_BANCO is null")), 0);
+    EXPECT_GT(count(store, QStringLiteral("select count(*) as N from COMISSAO where TCM_COMISSAO_VENDEDOR = 350")), 0);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from COMISSAO where TCM_R_LOJA > 0 and TCM_R_VENDEDOR > 0 and "
+                                          "TCM_VLR_R_LIQ_LOJA > 0 and TCM_TTCR_VEND > 0")),
+              1);
+    EXPECT_EQ(count(store, QStringLiteral("select count(*) as N from FUNCIONARIO f where TFC_BONUS > 0 and TFC_META_VENDA < (select "
+                                          "count(*) from FICHA_AUTOMOVEL where TFA_ID_VENDEDOR = f.TFC_ID and TFA_DATA_VENDA is not null)")),
+              1);
     Database reg(cfg->registry());
     EXPECT_EQ(count(reg, QStringLiteral("select count(*) as N from Banco_Ila")), 13);
     // the vehicle register's reference rows and one vehicle on the web catalogue with its pictures
