@@ -8,6 +8,7 @@
 #include "data/row_checks.h"
 #include "data/schema_columns.h"
 #include "data/schema_upgrade.h"
+#include "fiscal/reform_taxes.h"
 #include "ui/app_context.h"
 #include "vehicles/costs.h"
 
@@ -123,6 +124,16 @@ const Column kColumns[] = {
     {"TNF_DADOS_PROTOCOLO", &Invoice::protocolDateTime},
     {"TNF_XML_SEM_ASSINAR", &Invoice::unsignedXml},
     {"TNF_XML_ASSINADO", &Invoice::signedXml},
+    {"TNF_CST_IBSCBS", &Invoice::reformCst},
+    {"TNF_CCLASSTRIB", &Invoice::reformClass},
+    {"TNF_VBC_IBSCBS", &Invoice::reformBase},
+    {"TNF_ALIQ_IBS_UF", &Invoice::ibsUfRate},
+    {"TNF_VIBS_UF", &Invoice::ibsUfValue},
+    {"TNF_ALIQ_IBS_MUN", &Invoice::ibsMunRate},
+    {"TNF_VIBS_MUN", &Invoice::ibsMunValue},
+    {"TNF_VIBS", &Invoice::ibsValue},
+    {"TNF_ALIQ_CBS", &Invoice::cbsRate},
+    {"TNF_VCBS", &Invoice::cbsValue},
 };
 
 bool isXml(const Column &c)
@@ -343,6 +354,10 @@ bool InvoiceRules::loadCfop(int code)
         c.irpjRate = q.number(QStringLiteral("TNO_ALIC_IRPJ"));
         c.socialContributionRate = q.number(QStringLiteral("TNO_ALIC_CONT_SOCIAL"));
         c.message = q.text(QStringLiteral("TNO_MESSAGE")).trimmed();
+        if (q.columnIndex(QStringLiteral("TNO_CST_IBSCBS")) >= 0) {
+            c.reformCst = q.text(QStringLiteral("TNO_CST_IBSCBS")).trimmed();
+            c.reformClass = q.text(QStringLiteral("TNO_CCLASSTRIB")).trimmed();
+        }
         cfop_ = c;
     }
     t.commit();
@@ -598,6 +613,7 @@ InvoiceRules::Computed InvoiceRules::computeTaxes(Invoice &inv, bool icmsFlagSet
                 zeroTaxes(inv);
             }
         }
+        if (!computeReformTaxes(ctx_, cfop_, inv)) return Computed::Failed;
         inv.status = QStringLiteral("A");
         return Computed::Done;
     } catch (const data::DbError &) {

@@ -119,6 +119,17 @@ struct Invoice {
     QString protocolDateTime;          // TNF_DADOS_PROTOCOLO
     QString unsignedXml;               // TNF_XML_SEM_ASSINAR
     QString signedXml;                 // TNF_XML_ASSINADO
+    // IBS and CBS (fiscal/reform_taxes.h): no CST, no groups in the NF-e
+    QString reformCst;                 // TNF_CST_IBSCBS
+    QString reformClass;               // TNF_CCLASSTRIB
+    Money reformBase;                  // TNF_VBC_IBSCBS
+    double ibsUfRate = 0;              // TNF_ALIQ_IBS_UF
+    Money ibsUfValue;                  // TNF_VIBS_UF
+    double ibsMunRate = 0;             // TNF_ALIQ_IBS_MUN
+    Money ibsMunValue;                 // TNF_VIBS_MUN
+    Money ibsValue;                    // TNF_VIBS
+    double cbsRate = 0;                // TNF_ALIQ_CBS
+    Money cbsValue;                    // TNF_VCBS
 
     // TNF_VLR_ICMS + TNF_VPIS + TNF_VCOFINS + TNF_CONT_SOCIAL + TNF_IRPJ
     Money taxesTotal() const;
@@ -139,6 +150,7 @@ struct Cfop {
     QString cstPis, cstCofins;         // TNO_CST_PIS, TNO_CST_COFINS
     double pisRate = 0, cofinsRate = 0, irpjRate = 0, socialContributionRate = 0;
     QString message;                   // TNO_MESSAGE
+    QString reformCst, reformClass;    // TNO_CST_IBSCBS, TNO_CCLASSTRIB (empty: the defaults)
     bool isEntry() const { return kind == QLatin1String("E"); }
 };
 

@@ -3,6 +3,7 @@
 #include "common/documents.h"
 #include "data/database.h"
 #include "data/schema_columns.h"
+#include "fiscal/reform_taxes.h"
 #include "ui/app_context.h"
 
 namespace zol::fiscal {
@@ -93,6 +94,7 @@ InvoiceEntry::InvoiceEntry(ui::AppContext &ctx) : ctx_(ctx), rules_(ctx) {}
 void InvoiceEntry::open()
 {
     ensureBalanceColumns(*ctx_.store);
+    ensureReformColumns(*ctx_.store);
     company_ = readCompany(ctx_);
     natures_.clear();
     std::optional<int> newest;

@@ -3,6 +3,7 @@
 #include "common/platform.h"
 #include "common/text_cleaning.h"
 #include "data/database.h"
+#include "fiscal/reform_taxes.h"
 #include "nfe/nfe_proc.h"
 #include "nfe/nfe_util.h"
 #include "nfe/xml_files.h"
@@ -335,10 +336,15 @@ QString NfeIssuing::buildXml(const Invoice &inv, const QString &key, const QStri
         : QStringLiteral("<IPI><cEnq>999</cEnq><IPITrib><CST>99</CST><qUnid>1.0000</qUnid><vUnid>%1</vUnid>"
                          "<vIPI>%2</vIPI></IPITrib></IPI>")
               .arg(inv.ipi.toDecimalString(4), inv.ipi.toDecimalString(2));
-    const QString taxes = nfe.impostoNT2015003(QString(), icms, ipi, QString(), pis, QString(), cofins, QString(), QString(), share);
+    // IBS and CBS as the calculation kept them (no CST: the note goes without the groups)
+    const NFe_Util_2G::ReformTaxes reform = reformTaxesOf(inv);
+    const QString ibsCbs = nfe.IBSCBS(inv.reformCst, inv.reformClass, reform);
+    const QString ibsCbsTotal = ibsCbs.isEmpty() ? QString() : nfe.IBSCBSTot(NFe_Util_2G::reformTotals({reform}));
+    const QString taxes =
+        nfe.impostoNT2015003(QString(), icms, ipi, QString(), pis, QString(), cofins, QString(), QString(), share, ibsCbs);
     const QString det = nfe.detalhe(1, prod, taxes, inv.productDetail.trimmed());
 
-    const QString total = nfe.total(totals, QString(), QString());
+    const QString total = nfe.total(totals, QString(), QString(), ibsCbsTotal);
     const QString infAdic = nfe.infAdic2G(clean(inv.fiscoData), clean(inv.observation), QString(), QString(), QString());
     nfe.transporta(QString(), QString(), QString(), QString(), QString(), QString(), QString());
     const QString transp = nfe.transportador2G(QStringLiteral("9"), QString(), QString(), QString(), QString(), QString(),

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/like.h"
+#include "fiscal/reform_taxes.h"
 #include "ui/app_context.h"
 #include "ui/column_limits.h"
 #include "ui/grid.h"
@@ -64,6 +65,7 @@ Tfrm_cfop::Tfrm_cfop(ui::AppContext &ctx, QWidget *parent) : ui::Tfrm_modelo_jan
 {
     setObjectName(QStringLiteral("Tfrm_cfop"));
     setTitle(QStringLiteral("ZOL -   Cadastro de CFOP"));
+    ensureReformColumns(*ctx_.store);
     editor_ = new ui::RecordEditor(ctx_, *ctx_.store, QStringLiteral("CFOP"), {QStringLiteral("TNO_CFOP")},
                                    QStringLiteral("select * from CFOP order by TNO_CFOP"), this);
     auto *layout = new QVBoxLayout(content());
@@ -146,6 +148,11 @@ Tfrm_cfop::Tfrm_cfop(ui::AppContext &ctx, QWidget *parent) : ui::Tfrm_modelo_jan
     grid->addWidget(group(QStringLiteral("Contr. Social"), QStringLiteral("gbContrSocial"),
                           {{QStringLiteral("Alicota"), QStringLiteral("edtAlicContSocial"), QStringLiteral("TNO_ALIC_CONT_SOCIAL"), true}}),
                     7, 2, 1, 2);
+    // the reform's codes of the operation (empty: CST 000, cClassTrib 000001)
+    grid->addWidget(group(QStringLiteral("IBS/CBS"), QStringLiteral("gbIBSCBS"),
+                          {{QStringLiteral("CST"), QStringLiteral("edtCSTIBSCBS"), QStringLiteral("TNO_CST_IBSCBS"), false},
+                           {QStringLiteral("cClassTrib"), QStringLiteral("edtCClassTrib"), QStringLiteral("TNO_CCLASSTRIB"), false}}),
+                    8, 0, 1, 2);
     cl->addWidget(panel_);
 
     auto *buttons = new QHBoxLayout;

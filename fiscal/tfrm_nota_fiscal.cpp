@@ -122,6 +122,53 @@ QComboBox *listCombo(QWidget *parent, const QString &name, const QStringList &it
     return c;
 }
 
+
+// ---- IBS and CBS (tax reform): shown beside the other taxes, never typed
+
+const char *const kReformBoxes[][2] = {
+    {"CST IBS/CBS", "edtCstIbsCbs"},   {"cClassTrib", "edtCClassTrib"},   {"Base IBS/CBS", "edtBcIbsCbs"},
+    {"Valor IBS", "edtVlrIbs"},        {"Valor CBS", "edtVlrCbs"},        {"Alíq. IBS UF", "edtAliqIbsUf"},
+    {"Valor IBS UF", "edtVlrIbsUf"},   {"Alíq. IBS Mun.", "edtAliqIbsMun"}, {"Valor IBS Mun.", "edtVlrIbsMun"},
+    {"Alíq. CBS", "edtAliqCbs"}};
+
+QGroupBox *reformTaxBox(QWidget *parent, QHash<QString, QLineEdit *> &boxes)
+{
+    auto *group = new QGroupBox(QStringLiteral("IBS / CBS"), parent);
+    group->setObjectName(QStringLiteral("gbIbsCbs"));
+    auto *grid = new QGridLayout(group);
+    int column = 0, row = 0;
+    for (const auto &[caption, name] : kReformBoxes) {
+        auto *e = new QLineEdit(group);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        if (column == 5) {
+            ++row;
+            column = 0;
+        }
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), group), row * 2, column);
+        grid->addWidget(e, row * 2 + 1, column++);
+        boxes.insert(e->objectName(), e);
+    }
+    return group;
+}
+
+void showReformTaxes(const QHash<QString, QLineEdit *> &boxes, const Invoice &inv)
+{
+    const bool shown = !inv.reformCst.isEmpty();
+    auto set = [&](const char *name, const QString &text) { boxes.value(QString::fromLatin1(name))->setText(shown ? text : QString()); };
+    set("edtCstIbsCbs", inv.reformCst);
+    set("edtCClassTrib", inv.reformClass);
+    set("edtBcIbsCbs", moneyText(inv.reformBase));
+    set("edtVlrIbs", moneyText(inv.ibsValue));
+    set("edtVlrCbs", moneyText(inv.cbsValue));
+    set("edtAliqIbsUf", rateText(inv.ibsUfRate));
+    set("edtVlrIbsUf", moneyText(inv.ibsUfValue));
+    set("edtAliqIbsMun", rateText(inv.ibsMunRate));
+    set("edtVlrIbsMun", moneyText(inv.ibsMunValue));
+    set("edtAliqCbs", rateText(inv.cbsRate));
+}
+
 } // namespace
 
 // ================================================================ parameters
@@ -439,6 +486,8 @@ void Tfrm_nota_fiscal::buildDetails(QWidget *page)
     tg->addWidget(fixedAsset_, tr * 2 + 1, tc);
     grid->addWidget(taxes, row * 2, 0, 1, 8);
     newRow();
+    grid->addWidget(reformTaxBox(details_, boxes_), row * 2, 0, 1, 8);
+    newRow();
 
     auto memo = [&](const QString &caption, const QString &name) {
         auto *m = new QPlainTextEdit(details_);
@@ -690,6 +739,7 @@ void Tfrm_nota_fiscal::showBoxes()
     set("edtTotalImpostos", QStringLiteral("R$ ") + formatMoney(inv.taxesTotal()));
     set("edtTotalProduto", moneyText(inv.productsTotal));
     set("edtTotalNota", moneyText(inv.invoiceTotal));
+    showReformTaxes(boxes_, inv);
     fixedAsset_->setChecked(inv.fixedAsset == QLatin1String("T"));
     observation_->setPlainText(inv.observation);
     fiscoData_->setPlainText(inv.fiscoData);

@@ -97,6 +97,9 @@ struct DanfeData {
     zol::Money valorFrete, valorSeguro, desconto, outrasDespesas, valorIpi, valorNota;
     // approximate taxes (vTotTrib) and the destination-state share
     zol::Money valorTributos, icmsUfDestino, icmsUfRemetente, fcpUfDestino;
+    // IBS and CBS of the tax reform (IBSCBSTot), printed when the note has them
+    bool temIbsCbs = false;
+    zol::Money baseIbsCbs, valorIbsUf, valorIbsMun, valorIbs, valorCbs;
 
     // transport
     QString modalidadeFrete;        // "9 - Sem Frete"

@@ -331,6 +331,17 @@ void Trel_danfe::build()
         field(taxes, {i * kWidth / std::size(second), kCaption + kRow, kWidth / std::size(second), kRow},
               QString::fromUtf8(second[i].first), danfeValor(second[i].second), Qt::AlignRight)
             .setBold(i + 1 == std::size(second));
+    // the tax reform's totals, on a note that has them
+    if (d.temIbsCbs) {
+        Band &reform = addBand(BandKind::Title, kRow + 0.5);
+        const std::pair<const char *, zol::Money> third[] = {
+            {"BASE DE CÁLC. IBS/CBS", d.baseIbsCbs}, {"VALOR DO IBS UF", d.valorIbsUf},
+            {"VALOR DO IBS MUN.", d.valorIbsMun},    {"VALOR TOTAL DO IBS", d.valorIbs},
+            {"VALOR DA CBS", d.valorCbs}};
+        for (std::size_t i = 0; i < std::size(third); ++i)
+            field(reform, {i * kWidth / std::size(third), 0, kWidth / std::size(third), kRow},
+                  QString::fromUtf8(third[i].first), danfeValor(third[i].second), Qt::AlignRight);
+    }
 
     // ---- transport --------------------------------------------------------------------
     Band &transport = addBand(BandKind::Title, kCaption + 3 * kRow + 0.5);

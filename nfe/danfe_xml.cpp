@@ -364,6 +364,14 @@ std::optional<DanfeData> danfeFromXml(const QByteArray &xml, QString *error)
     d.icmsUfDestino = amount(icmsTot, "vICMSUFDest");
     d.icmsUfRemetente = amount(icmsTot, "vICMSUFRemet");
     d.fcpUfDestino = amount(icmsTot, "vFCPUFDest");
+    if (const xmlNode *reform = child(child(inf, "total"), "IBSCBSTot")) {
+        d.temIbsCbs = true;
+        d.baseIbsCbs = amount(reform, "vBCIBSCBS");
+        d.valorIbsUf = amount(reform, "gIBS/gIBSUF/vIBSUF");
+        d.valorIbsMun = amount(reform, "gIBS/gIBSMun/vIBSMun");
+        d.valorIbs = amount(reform, "gIBS/vIBS");
+        d.valorCbs = amount(reform, "gCBS/vCBS");
+    }
 
     // transport
     d.modalidadeFrete = freightMode(text(transp, "modFrete"));

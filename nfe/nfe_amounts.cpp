@@ -37,6 +37,40 @@ DestinationShare destinationShare(Money base, Money destinationRate, Money inter
     return s;
 }
 
+Money reformBase(Money vProd, Money vFrete, Money vSeg, Money vOutro, Money vDesc, Money vICMS, Money vPIS,
+                 Money vCOFINS)
+{
+    const Money base = (vProd + vFrete + vSeg + vOutro - vDesc - vICMS - vPIS - vCOFINS).roundedToCents();
+    return base.isNegative() ? Money() : base;
+}
+
+ReformTaxes reformTaxes(Money base, Money ibsUfRate, Money ibsMunRate, Money cbsRate)
+{
+    ReformTaxes t;
+    t.base = base.roundedToCents();
+    t.ibsUfRate = ibsUfRate;
+    t.ibsMunRate = ibsMunRate;
+    t.cbsRate = cbsRate;
+    t.ibsUf = percentOf(t.base, ibsUfRate);
+    t.ibsMun = percentOf(t.base, ibsMunRate);
+    t.ibs = t.ibsUf + t.ibsMun;
+    t.cbs = percentOf(t.base, cbsRate);
+    return t;
+}
+
+ReformTaxes reformTotals(const QList<ReformTaxes> &items)
+{
+    ReformTaxes sum;
+    for (const ReformTaxes &t : items) {
+        sum.base += t.base;
+        sum.ibsUf += t.ibsUf;
+        sum.ibsMun += t.ibsMun;
+        sum.ibs += t.ibs;
+        sum.cbs += t.cbs;
+    }
+    return sum;
+}
+
 bool carriesDestinationShare(int idDest, int indFinal, const QString &indIEDest)
 {
     return idDest == 2 && indFinal == 1 && indIEDest.trimmed() == QLatin1String("9");

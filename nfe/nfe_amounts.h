@@ -46,6 +46,26 @@ struct TotalParts {
 // + vIPI + vIPIDevol + vServ.
 zol::Money invoiceTotal(const TotalParts &parts);
 
+// IBS and CBS of one item (tax reform, NT 2025.002): the base and the
+// amounts of the state IBS, the municipal IBS and the CBS at their rates,
+// each rounded to cents once; ibs = ibsUf + ibsMun. docs/nfe.md.
+struct ReformTaxes {
+    zol::Money base;                // vBC of gIBSCBS
+    zol::Money ibsUfRate, ibsUf;    // pIBSUF, vIBSUF
+    zol::Money ibsMunRate, ibsMun;  // pIBSMun, vIBSMun
+    zol::Money ibs;                 // vIBS
+    zol::Money cbsRate, cbs;        // pCBS, vCBS
+};
+// The item's base as the layout defines it for the transition years: the
+// item value with freight, insurance and other expenses, less the discount
+// and the ICMS, PIS and COFINS of the item; never below 0.
+zol::Money reformBase(zol::Money vProd, zol::Money vFrete, zol::Money vSeg, zol::Money vOutro, zol::Money vDesc,
+                      zol::Money vICMS, zol::Money vPIS, zol::Money vCOFINS);
+ReformTaxes reformTaxes(zol::Money base, zol::Money ibsUfRate, zol::Money ibsMunRate, zol::Money cbsRate);
+// The totals of the items' groups (IBSCBSTot): each amount the exact sum of
+// the items' amounts; the rates are left 0.
+ReformTaxes reformTotals(const QList<ReformTaxes> &items);
+
 // One payment line of the <pag> group, as the cashier recorded it.
 struct PaymentLine {
     QString kind;            // the receipt kind (TFR_TIPO_REBTO / TFP_TIPO_PGTO): "DINHEIRO", "CARTAO"...

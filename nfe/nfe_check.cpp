@@ -17,7 +17,7 @@ namespace {
 
 const xmlChar *kNfeNs = BAD_CAST "http://www.portalfiscal.inf.br/nfe";
 
-const QString kNfePackage = QStringLiteral("PL_009p_NT2024_003_v1.02/");
+using schemas::kNfePackage;   // voiding and the web-service messages
 const QString kCancelPackage = QStringLiteral("Evento_Cancelamento_110111_v1.00/");
 const QString kCCePackage = QStringLiteral("Evento_CCe_110110_v1.00/");
 const QString kEventPackage = QStringLiteral("Evento_Generico_PL_v1.01/");
@@ -72,11 +72,12 @@ Kind kindOf(xmlNode *root)
                                                                    : kEventPackage + generic;
         return Kind{QStringLiteral("%1 (%2), %3").arg(QString::fromUtf8(what), root_, label), schema};
     };
-    if (root_ == QLatin1String("NFe")) return {QStringLiteral("NF-e (NFe)"), kNfePackage + "nfe_v4.00.xsd"};
+    const QString notes = schemas::nfePackageFor(root);   // with or without the reform's groups
+    if (root_ == QLatin1String("NFe")) return {QStringLiteral("NF-e (NFe)"), notes + "nfe_v4.00.xsd"};
     if (root_ == QLatin1String("nfeProc"))
-        return {QStringLiteral("NF-e autorizada (nfeProc)"), kNfePackage + "procNFe_v4.00.xsd"};
+        return {QStringLiteral("NF-e autorizada (nfeProc)"), notes + "procNFe_v4.00.xsd"};
     if (root_ == QLatin1String("enviNFe"))
-        return {QStringLiteral("lote de NF-e (enviNFe)"), kNfePackage + "enviNFe_v4.00.xsd"};
+        return {QStringLiteral("lote de NF-e (enviNFe)"), notes + "enviNFe_v4.00.xsd"};
     if (root_ == QLatin1String("inutNFe"))
         return {QStringLiteral("pedido de inutilização (inutNFe)"), kNfePackage + "inutNFe_v4.00.xsd"};
     if (root_ == QLatin1String("ProcInutNFe"))

@@ -382,13 +382,14 @@ QString util::ICMSUFDest(double vBCUFDest, double pFCPUFDest, double pICMSUFDest
 QString util::impostoNT2015003(const QString &vTotTrib, const QString &ICMS, const QString &IPI,
                                const QString &II, const QString &PIS, const QString &PISST,
                                const QString &COFINS, const QString &COFINSST, const QString &ISSQN,
-                               const QString &ICMSUFDest)
+                               const QString &ICMSUFDest, const QString &IBSCBS)
 {
     Writer w;
     w.open("imposto");
     if (!clean(vTotTrib).isEmpty()) w.el("vTotTrib", decimalText(vTotTrib, 2));
     return w.raw(ICMS).raw(IPI).raw(II).raw(ISSQN).raw(PIS).raw(PISST).raw(COFINS).raw(COFINSST)
         .raw(ICMSUFDest)
+        .raw(IBSCBS)
         .close("imposto")
         .take();
 }
@@ -439,9 +440,48 @@ QString util::totalICMS400(Money vBC, Money vICMS, Money vBCST, Money vST, Money
     return w.close("ICMSTot").take();
 }
 
-QString util::total(const QString &ICMSTot, const QString &ISSQNtot, const QString &retTrib)
+QString util::total(const QString &ICMSTot, const QString &ISSQNtot, const QString &retTrib, const QString &IBSCBSTot)
 {
-    return Writer().open("total").raw(ICMSTot).raw(ISSQNtot).raw(retTrib).close("total").take();
+    return Writer().open("total").raw(ICMSTot).raw(ISSQNtot).raw(retTrib).raw(IBSCBSTot).close("total").take();
+}
+
+QString util::IBSCBS(const QString &CST, const QString &cClassTrib, const ReformTaxes &t)
+{
+    if (clean(CST).isEmpty()) return {};
+    return Writer()
+        .open("IBSCBS")
+        .el("CST", digits(CST))
+        .el("cClassTrib", digits(cClassTrib))
+        .open("gIBSCBS")
+        .el("vBC", amount(t.base))
+        .open("gIBSUF").el("pIBSUF", rate(t.ibsUfRate)).el("vIBSUF", amount(t.ibsUf)).close("gIBSUF")
+        .open("gIBSMun").el("pIBSMun", rate(t.ibsMunRate)).el("vIBSMun", amount(t.ibsMun)).close("gIBSMun")
+        .el("vIBS", amount(t.ibs))
+        .open("gCBS").el("pCBS", rate(t.cbsRate)).el("vCBS", amount(t.cbs)).close("gCBS")
+        .close("gIBSCBS")
+        .close("IBSCBS")
+        .take();
+}
+
+QString util::IBSCBSTot(const ReformTaxes &t)
+{
+    const QString zero = amount(Money());
+    return Writer()
+        .open("IBSCBSTot")
+        .el("vBCIBSCBS", amount(t.base))
+        .open("gIBS")
+        .open("gIBSUF").el("vDif", zero).el("vDevTrib", zero).el("vIBSUF", amount(t.ibsUf)).close("gIBSUF")
+        .open("gIBSMun").el("vDif", zero).el("vDevTrib", zero).el("vIBSMun", amount(t.ibsMun)).close("gIBSMun")
+        .el("vIBS", amount(t.ibs))
+        .el("vCredPres", zero)
+        .el("vCredPresCondSus", zero)
+        .close("gIBS")
+        .open("gCBS")
+        .el("vDif", zero).el("vDevTrib", zero).el("vCBS", amount(t.cbs)).el("vCredPres", zero)
+        .el("vCredPresCondSus", zero)
+        .close("gCBS")
+        .close("IBSCBSTot")
+        .take();
 }
 
 QString util::transporta(const QString &CNPJ, const QString &CPF, const QString &xNome, const QString &IE,

@@ -166,10 +166,20 @@ public:
     // The same from a share worked out once (destinationShare,
     // nfe/nfe_amounts.h), whose amounts also go into totalICMS400.
     QString ICMSUFDest(const DestinationShare &share);
-    // <imposto> from its groups.
+    // <imposto> from its groups; IBSCBS (the reform's group, last in
+    // <imposto>) is optional.
     QString impostoNT2015003(const QString &vTotTrib, const QString &ICMS, const QString &IPI, const QString &II,
                              const QString &PIS, const QString &PISST, const QString &COFINS,
-                             const QString &COFINSST, const QString &ISSQN, const QString &ICMSUFDest);
+                             const QString &COFINSST, const QString &ISSQN, const QString &ICMSUFDest,
+                             const QString &IBSCBS = {});
+    // <IBSCBS> of an item (type TTribNFe of the reform's layout): CST (3
+    // digits) and cClassTrib (6 digits) of the operation, then gIBSCBS with
+    // the base, the state and municipal IBS, vIBS and the CBS of taxes
+    // worked out by reformTaxes (nfe/nfe_amounts.h). Empty CST: no group.
+    QString IBSCBS(const QString &CST, const QString &cClassTrib, const ReformTaxes &taxes);
+    // <IBSCBSTot> of the invoice from the totals of its items (reformTotals);
+    // deferral, returned tax and presumed credit 0.
+    QString IBSCBSTot(const ReformTaxes &totals);
     // <det nItem=...>
     QString detalhe(int nItem, const QString &prod, const QString &imposto, const QString &infAdProd);
     // <ICMSTot>. The four 4.00 amounts come as decimal texts.
@@ -179,8 +189,9 @@ public:
                          zol::Money vTotTrib, zol::Money vICMSDeson, zol::Money vICMSUFDest,
                          zol::Money vICMSUFRemet, zol::Money vFCPUFDest, const QString &vFCP,
                          const QString &vFCPST, const QString &vFCPSTRet, const QString &vIPIDevol);
-    // <total>
-    QString total(const QString &ICMSTot, const QString &ISSQNtot, const QString &retTrib);
+    // <total>; IBSCBSTot (the reform's totals) is optional.
+    QString total(const QString &ICMSTot, const QString &ISSQNtot, const QString &retTrib,
+                  const QString &IBSCBSTot = {});
     // <transporta> (empty when every value is empty)
     QString transporta(const QString &CNPJ, const QString &CPF, const QString &xNome, const QString &IE,
                        const QString &xEnder, const QString &xMun, const QString &UF);

@@ -44,6 +44,26 @@ const Loaded &schemaFor(const QString &path)
 
 } // namespace
 
+namespace {
+
+bool hasReformGroup(xmlNode *node)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        for (const char *name : {"IBSCBS", "IBSCBSTot", "IS", "ISTot"})
+            if (xmlStrEqual(node->name, BAD_CAST name)) return true;
+        if (hasReformGroup(node->children)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString nfePackageFor(xmlNode *root)
+{
+    return root && hasReformGroup(root) ? kReformNfePackage : kNfePackage;
+}
+
 QStringList validate(xmlDoc *doc, const QString &schemaPath)
 {
     security::ErrorCapture capture;

@@ -43,7 +43,8 @@ void demoCfops(Database &store)
     Transaction t(store);
     Query q(t, QStringLiteral("insert into CFOP (TNO_CFOP, TNO_NATUREZA_OP, TNO_DESTACA_ICMS, TNO_ENTRADA, TNO_ENTRA_BALANCO, "
                               "TNO_CST_PIS, TNO_CST_COFINS, TNO_ALIC_PIS, TNO_ALIC_COFINS, TNO_ALIC_IRPJ, TNO_ALIC_CONT_SOCIAL, "
-                              "TNO_MESSAGE) values (:cfop, :natureza, 'S', :tipo, 'S', :cst, :cst, :pis, :cofins, :irpj, :cs, :msg)"),
+                              "TNO_MESSAGE, TNO_CST_IBSCBS, TNO_CCLASSTRIB) values (:cfop, :natureza, 'S', :tipo, 'S', :cst, :cst, "
+                              ":pis, :cofins, :irpj, :cs, :msg, '000', '000001')"),
             QStringLiteral("CFOP de demonstração"));
     for (const Nature &n : natures) {
         q.bind(QStringLiteral("cfop"), n.code)

@@ -489,6 +489,20 @@ int main(int argc, char *argv[])
         invoice->setAttribute(Qt::WA_DeleteOnClose, false);
         failures += !save(*invoice, out, QStringLiteral("Tfrm_nota_fiscal"), QSize(1280, 860));
         {
+            // a demo invoice of 2026 with its IBS and CBS
+            zol::data::Transaction t(*ctx.store);
+            zol::data::Query q(t, QStringLiteral("select first 1 TNF_ID from NOTA_FISCAL where TNF_CST_IBSCBS is not null "
+                                                 "order by TNF_ID desc"));
+            q.exec();
+            const bool found = q.next();
+            const int id = found ? int(q.integer(QStringLiteral("TNF_ID"))) : 0;
+            t.commit();
+            if (found) {
+                invoice->showInvoice(id);
+                failures += !save(*invoice, out, QStringLiteral("Tfrm_nota_fiscal_ibs_cbs"), QSize(1280, 860));
+            }
+        }
+        {
             zol::data::Transaction t(*ctx.store);
             zol::data::Query q(t, QStringLiteral("select first 1 TNF_ID from NOTA_FISCAL where TNF_STATUS_NFE = 'GERADA'"));
             q.exec();

@@ -343,3 +343,19 @@ CREATE TABLE IF NOT EXISTS Pedido (
   tbp_status VARCHAR(20),
   KEY ix_pedido_empresa (tbp_cnpj_empresa, tbp_finaliza)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- IBS and CBS rates of the tax reform (LC 214/2025), national, in percent:
+-- one row per validity period (no end: until a newer row starts). 2026 is
+-- the test year. Kept up to date outside the program; the invoice reads the
+-- row of its emission date.
+CREATE TABLE IF NOT EXISTS Aliquota_IBS_CBS (
+  aic_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  aic_inicio DATE NOT NULL,
+  aic_fim DATE,
+  aic_cbs DECIMAL(7,4) NOT NULL,
+  aic_ibs_uf DECIMAL(7,4) NOT NULL,
+  aic_ibs_mun DECIMAL(7,4) NOT NULL,
+  UNIQUE KEY uk_aliquota_ibs_cbs (aic_inicio)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+INSERT IGNORE INTO Aliquota_IBS_CBS (aic_inicio, aic_fim, aic_cbs, aic_ibs_uf, aic_ibs_mun) VALUES ('2026-01-01', '2026-12-31', 0.9000, 0.1000, 0.0000);

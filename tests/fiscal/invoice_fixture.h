@@ -39,7 +39,8 @@ struct InvoiceFixture {
                  "(5102, 'VENDA DE MERCADORIA', 'S', 'S', 'N', '01', '01', 0.65, 3, 1.2, 2.88, 'VEICULO USADO')",
                  "(6102, 'VENDA FORA DO ESTADO', 'S', 'S', 'N', '01', '01', 0.65, 3, 1.2, 2.88, 'VEICULO USADO')",
                  "(5202, 'DEVOLUCAO DE COMPRA', 'S', 'S', 'N', '01', '01', 0, 0, 0, 0, null)"})
-            f.sql(store, QStringLiteral("insert into CFOP values ") + QString::fromLatin1(cfop));
+            f.sql(store, QStringLiteral("insert into CFOP (TNO_CFOP, TNO_NATUREZA_OP, TNO_DESTACA_ICMS, TNO_ENTRADA, TNO_ENTRA_BALANCO, "
+                                    "TNO_CST_PIS, TNO_CST_COFINS, TNO_ALIC_PIS, TNO_ALIC_COFINS, TNO_ALIC_IRPJ, TNO_ALIC_CONT_SOCIAL, TNO_MESSAGE) values ") + QString::fromLatin1(cfop));
         f.sql(store, QStringLiteral("insert into CLIENTE (TCL_CPF_CNPJ, TCL_NOME, TCL_RG_IE, TCL_LOGRADOURO, TCL_NUMERO, TCL_BAIRRO, "
                                     "TCL_CEP, TCL_CIDADE, TCL_UF, TCL_COD_UF, TCL_IBGE, TCL_FONE1) values (:d, :n, '123456789', "
                                     "'RUA DAS FLORES', 45, 'JARDIM', '01002000', 'SÃO PAULO', 'sp', '35', '3550308', '(11) 98888-7777')"),

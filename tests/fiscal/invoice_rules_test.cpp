@@ -4,6 +4,7 @@
 
 #include "data/schema_upgrade.h"
 #include "fiscal/invoice_rules.h"
+#include "fiscal/reform_taxes.h"
 #include "tests/app/app_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,14 @@ protected:
         f.ctx.session.userName = QStringLiteral("MARIA APARECIDA DOS SANTOS");   // longer than the columns
         auto &store = *f.ctx.store;
         // entry and exit natures of the balance, and an exit outside it
-        f.sql(store, QStringLiteral("insert into CFOP values (1102, 'COMPRA PARA COMERCIALIZACAO', 'S', 'E', 'S', '50', '50', "
+        f.sql(store, QStringLiteral("insert into CFOP (TNO_CFOP, TNO_NATUREZA_OP, TNO_DESTACA_ICMS, TNO_ENTRADA, TNO_ENTRA_BALANCO, "
+                                    "TNO_CST_PIS, TNO_CST_COFINS, TNO_ALIC_PIS, TNO_ALIC_COFINS, TNO_ALIC_IRPJ, TNO_ALIC_CONT_SOCIAL, TNO_MESSAGE) values (1102, 'COMPRA PARA COMERCIALIZACAO', 'S', 'E', 'S', '50', '50', "
                                     "0, 0, 0, 0, null)"));
-        f.sql(store, QStringLiteral("insert into CFOP values (5102, 'VENDA DE MERCADORIA', 'S', 'S', 'S', '01', '01', "
+        f.sql(store, QStringLiteral("insert into CFOP (TNO_CFOP, TNO_NATUREZA_OP, TNO_DESTACA_ICMS, TNO_ENTRADA, TNO_ENTRA_BALANCO, "
+                                    "TNO_CST_PIS, TNO_CST_COFINS, TNO_ALIC_PIS, TNO_ALIC_COFINS, TNO_ALIC_IRPJ, TNO_ALIC_CONT_SOCIAL, TNO_MESSAGE) values (5102, 'VENDA DE MERCADORIA', 'S', 'S', 'S', '01', '01', "
                                     "0.65, 3, 1.2, 2.88, 'VEICULO USADO')"));
-        f.sql(store, QStringLiteral("insert into CFOP values (5949, 'OUTRA SAIDA', 'S', 'S', 'N', '01', '01', "
+        f.sql(store, QStringLiteral("insert into CFOP (TNO_CFOP, TNO_NATUREZA_OP, TNO_DESTACA_ICMS, TNO_ENTRADA, TNO_ENTRA_BALANCO, "
+                                    "TNO_CST_PIS, TNO_CST_COFINS, TNO_ALIC_PIS, TNO_ALIC_COFINS, TNO_ALIC_IRPJ, TNO_ALIC_CONT_SOCIAL, TNO_MESSAGE) values (5949, 'OUTRA SAIDA', 'S', 'S', 'N', '01', '01', "
                                     "0.65, 3, 1.2, 2.88, null)"));
         f.sql(store, QStringLiteral("insert into FICHA_AUTOMOVEL (TFA_ID, TFA_PLACA, TFA_STATUS_FICHA, TFA_TT_DESPESA) "
                                     "values (7, 'ABC1234', 'LIBERADO', 350)"));
@@ -528,4 +532,78 @@ TEST(InvoiceValues, NewRowsAndTheSentence)
     EXPECT_EQ(fiscal::storedPlate(QStringLiteral(" abc-1234 ")), QStringLiteral("ABC1234"));
     EXPECT_EQ(fiscal::hyphenatedPlate(QStringLiteral("ABC1234")), QStringLiteral("ABC-1234"));
     EXPECT_EQ(fiscal::hyphenatedPlate(QStringLiteral("DEF1A23")), QStringLiteral("DEF1A23"));
+}
+
+// IBS and CBS: which stores show them from when, the rates of a date from
+// the registry (whose older copies get the table), and older stores get
+// the invoice's and the CFOP's columns.
+TEST_F(InvoiceRulesTest, ReformRatesByDateAndOlderDatabases)
+{
+    struct Shows {
+        const char *crt;
+        QDate date;
+        bool shows;
+    } const shows[] = {
+        {"3", QDate(2025, 12, 31), false}, {"3", QDate(2026, 1, 1), true},  {"1", QDate(2026, 12, 31), false},
+        {"1", QDate(2027, 1, 1), true},    {"4", QDate(2027, 1, 1), true},   {"", QDate(2026, 6, 1), false},
+    };
+    for (const Shows &s : shows)
+        EXPECT_EQ(fiscal::showsReformTaxes(QString::fromLatin1(s.crt), s.date), s.shows) << s.crt << ' ' << s.date.toString().toStdString();
+
+    // a registry older than the table: it is created with the 2026 row
+    auto &registry = *f.ctx.registry;
+    registry.execute(QStringLiteral("drop table Aliquota_IBS_CBS"));
+    struct Rate {
+        QDate date;
+        std::optional<double> cbs, ibsUf, ibsMun;
+    } const rates[] = {
+        {QDate(2025, 12, 31), {}, {}, {}},
+        {QDate(2026, 1, 1), 0.9, 0.1, 0.0},
+        {QDate(2026, 12, 31), 0.9, 0.1, 0.0},
+        {QDate(2027, 1, 1), {}, {}, {}},
+    };
+    for (const Rate &r : rates) {
+        const std::optional<fiscal::ReformRates> found = fiscal::reformRatesOn(registry, r.date);
+        ASSERT_EQ(found.has_value(), r.cbs.has_value()) << r.date.toString().toStdString();
+        if (!found) continue;
+        EXPECT_DOUBLE_EQ(found->cbs, *r.cbs);
+        EXPECT_DOUBLE_EQ(found->ibsUf, *r.ibsUf);
+        EXPECT_DOUBLE_EQ(found->ibsMun, *r.ibsMun);
+    }
+    // a later row without an end holds from its start on
+    f.sql(registry, QStringLiteral("insert into Aliquota_IBS_CBS (aic_inicio, aic_cbs, aic_ibs_uf, aic_ibs_mun) values "
+                                   "('2027-01-01', 8.8, 0.05, 0.05)"));
+    EXPECT_DOUBLE_EQ(fiscal::reformRatesOn(registry, QDate(2031, 5, 2)).value_or(fiscal::ReformRates{}).cbs, 8.8);
+
+    // a store in the normal regime with no rates for the date: warned, no groups
+    f.sql(*f.ctx.store, QStringLiteral("insert into EMPRESA (TEP_ID, TEP_CNPJ, TEP_RAZAOSOCIAL, TEP_CRT) values (1, :c, 'LOJA', '3')"),
+          {{QStringLiteral("c"), test::AppFixture::kCnpj}});
+    registry.execute(QStringLiteral("delete from Aliquota_IBS_CBS"));
+    Invoice inv = invoice(5949, "45000");
+    ASSERT_EQ(rules.computeTaxes(inv), InvoiceRules::Computed::Done);
+    EXPECT_TRUE(inv.reformCst.isEmpty());
+    EXPECT_EQ(f.messages.last(), QStringLiteral("Alíquotas de IBS e CBS não cadastradas para 12/12/2026: a nota fiscal segue sem "
+                                                "os grupos IBS/CBS, informe o suporte do ZOL !"));
+    // the CFOP's own codes go into the invoice
+    f.sql(registry, QStringLiteral("insert into Aliquota_IBS_CBS (aic_inicio, aic_fim, aic_cbs, aic_ibs_uf, aic_ibs_mun) values "
+                                   "('2026-01-01', '2026-12-31', 0.9, 0.1, 0)"));
+    f.sql(*f.ctx.store, QStringLiteral("update CFOP set TNO_CST_IBSCBS = '200', TNO_CCLASSTRIB = '200032' where TNO_CFOP = 5949"));
+    rules.loadCfop(5949);
+    ASSERT_EQ(rules.computeTaxes(inv), InvoiceRules::Computed::Done);
+    EXPECT_EQ(inv.reformCst + u'/' + inv.reformClass, QStringLiteral("200/200032"));
+    EXPECT_EQ(inv.cbsValue, money("382.93"));
+
+    // older store databases
+    auto &store = *f.ctx.store;
+    store.execute(QStringLiteral("alter table NOTA_FISCAL drop TNF_CST_IBSCBS, drop TNF_CCLASSTRIB, drop TNF_VBC_IBSCBS, "
+                                 "drop TNF_ALIQ_IBS_UF, drop TNF_VIBS_UF, drop TNF_ALIQ_IBS_MUN, drop TNF_VIBS_MUN, drop TNF_VIBS, "
+                                 "drop TNF_ALIQ_CBS, drop TNF_VCBS"));
+    store.execute(QStringLiteral("alter table CFOP drop TNO_CST_IBSCBS, drop TNO_CCLASSTRIB"));
+    EXPECT_FALSE(data::columnExists(store, QStringLiteral("NOTA_FISCAL"), QStringLiteral("TNF_VCBS")));
+    fiscal::ensureReformColumns(store);
+    fiscal::ensureReformColumns(store);
+    for (const char *column : {"TNF_CST_IBSCBS", "TNF_VIBS", "TNF_VCBS"})
+        EXPECT_TRUE(data::columnExists(store, QStringLiteral("NOTA_FISCAL"), QString::fromLatin1(column)));
+    EXPECT_TRUE(data::columnExists(store, QStringLiteral("CFOP"), QStringLiteral("TNO_CCLASSTRIB")));
+    EXPECT_EQ(finalized(inv).cbsValue, money("382.93"));
 }

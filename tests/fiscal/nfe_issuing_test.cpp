@@ -4,9 +4,12 @@
 
 #include "fiscal/nfe_issuing.h"
 #include "invoice_fixture.h"
+#include "nfe/danfe.h"
 #include "nfe/nfe_check.h"
 #include "nfe/nfe_util.h"
 #include "sefaz_fixture.h"
+#include "tests/fixtures/qt_application.h"
+#include "tests/fixtures/report_output.h"
 #include "xml_probe.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -435,4 +438,130 @@ TEST_F(NfeIssuingTest, LostAnswerIsRecoveredByTheKey)
     EXPECT_TRUE(f.messages.last().startsWith(QStringLiteral("Não foi possível confirmar na SEFAZ a situação da NF-e enviada, tente de novo !")));
     EXPECT_EQ(stored(inv).accessKey, kept.accessKey);
     EXPECT_EQ(stored(inv).signedXml, kept.signedXml);
+}
+
+// IBS and CBS of the tax reform: a table of invoices of a store in the
+// normal regime (CRT 3) and in Simples Nacional (CRT 1), issued on either
+// side of 01/01/2026 (and in 2027, at a row of that year's rates the test
+// adds), a sale and a return. Each: the groups present or absent, their
+// amounts and the totals adding up, the invoice's columns, the XML valid
+// against the reform's schemas (or PL_009p without the groups) and verified
+// by xmlsec1; the current sale authorised by zol-sefaz-sim and its DANFE.
+TEST_F(NfeIssuingTest, IbsAndCbsFollowTheRegimeTheRatesAndTheDate)
+{
+    f.sql(*f.ctx.registry, QStringLiteral("insert into Aliquota_IBS_CBS (aic_inicio, aic_fim, aic_cbs, aic_ibs_uf, aic_ibs_mun) "
+                                          "values ('2027-01-01', null, 8.8, 0.05, 0.05)"));
+    struct Case {
+        const char *name;
+        const char *crt;
+        QDate date;
+        bool isReturn;
+        // expected vBC, vIBSUF, vIBSMun, vIBS, vCBS; null: no groups
+        const char *base, *ibsUf, *ibsMun, *ibs, *cbs;
+        bool authorise = false;
+    } cases[] = {
+        // sale of 45000: ICMS 810, PIS 292.50, COFINS 1350 leave a base of 42547.50
+        {"normal regime, the day before", "3", QDate(2025, 12, 31), false, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"normal regime, the first day", "3", QDate(2026, 1, 1), false, "42547.50", "42.55", "0.00", "42.55", "382.93"},
+        {"Simples Nacional in 2026", "1", QDate(2026, 12, 12), false, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"Simples Nacional in 2027", "1", QDate(2027, 1, 4), false, "42547.50", "21.27", "21.27", "42.54", "3744.18"},
+        // return of 40000: ICMS 720, no PIS nor COFINS
+        {"return, normal regime", "3", QDate(2026, 12, 12), true, "39280.00", "39.28", "0.00", "39.28", "353.52"},
+        {"sale authorised", "3", QDate(2026, 12, 12), false, "42547.50", "42.55", "0.00", "42.55", "382.93", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.sql(*f.ctx.store, QStringLiteral("update EMPRESA set TEP_CRT = :crt"), {{QStringLiteral("crt"), QString::fromLatin1(c.crt)}});
+        f.clock.set(QDateTime(c.date, QTime(10, 0)));
+        entry.open();
+        Invoice inv;
+        if (c.isReturn) {
+            const Invoice bought = generated(1102, kCpf, "40000");
+            fiscal::InvoiceParameters returned = parameters();
+            returned.purpose = fiscal::purposeItems().at(3);
+            entry.startNew();
+            ASSERT_TRUE(entry.applyParameters(returned));
+            entry.chooseNature(5202, true);
+            ASSERT_TRUE(entry.recipientLeft(kCpf));
+            ASSERT_TRUE(entry.plateLeft(QStringLiteral("ABC1234"), [](const QString &) { return 7; }));
+            entry.invoice().unitValue = test::money("40000");
+            entry.unitValueLeft();
+            ASSERT_TRUE(entry.findReferencedKey(bought.number));
+            ASSERT_TRUE(entry.calculate()) << f.messages.last().toStdString();
+            f.messages.confirmAnswers.push_back(true);
+            ASSERT_TRUE(entry.finalize());
+            issuing.setEnvironment(2);
+            inv = entry.invoice();
+            ASSERT_TRUE(issuing.generate(inv)) << f.messages.shown.join(u'|').toStdString();
+        } else {
+            inv = generated(5102, kCpf, "45000");
+        }
+        const bool present = c.base != nullptr;
+        const QString value = c.isReturn ? QStringLiteral("40000.00") : QStringLiteral("45000.00");
+
+        const QString signedXml = sign(inv.unsignedXml);
+        const NFe_Util_2G::CheckResult check = NFe_Util_2G::checkDocument(signedXml.toUtf8());
+        EXPECT_TRUE(check.schemaProblems.isEmpty()) << check.report().toStdString();
+        EXPECT_EQ(check.schema, (present ? QStringLiteral("PL_010_NT2025_002_RTC/") : QStringLiteral("PL_009p_NT2024_003_v1.02/")) +
+                                    QStringLiteral("nfe_v4.00.xsd"));
+        EXPECT_TRUE(xmlsec1Verifies(signedXml));
+        EXPECT_EQ(xmlValue(signedXml, QStringLiteral("total/ICMSTot/vNF")), value);   // IBS and CBS are outside the total
+
+        const Invoice row = stored(inv);
+        EXPECT_EQ(xmlValue(signedXml, QStringLiteral("imposto/IBSCBS")).has_value(), present);
+        EXPECT_EQ(xmlValue(signedXml, QStringLiteral("total/IBSCBSTot")).has_value(), present);
+        EXPECT_EQ(row.reformCst.isEmpty(), !present);
+        if (!present) {
+            EXPECT_TRUE(row.cbsValue.isZero());
+            continue;
+        }
+        const auto item = [&](const char *path) { return xmlValue(signedXml, QStringLiteral("IBSCBS/") + QLatin1String(path)); };
+        const auto total = [&](const char *path) { return xmlValue(signedXml, QStringLiteral("IBSCBSTot/") + QLatin1String(path)); };
+        EXPECT_EQ(item("CST"), QStringLiteral("000"));
+        EXPECT_EQ(item("cClassTrib"), QStringLiteral("000001"));
+        EXPECT_EQ(item("gIBSCBS/vBC"), QString::fromLatin1(c.base));
+        EXPECT_EQ(item("gIBSCBS/gIBSUF/vIBSUF"), QString::fromLatin1(c.ibsUf));
+        EXPECT_EQ(item("gIBSCBS/gIBSMun/vIBSMun"), QString::fromLatin1(c.ibsMun));
+        EXPECT_EQ(item("gIBSCBS/vIBS"), QString::fromLatin1(c.ibs));
+        EXPECT_EQ(item("gIBSCBS/gCBS/vCBS"), QString::fromLatin1(c.cbs));
+        EXPECT_EQ(item("gIBSCBS/gCBS/pCBS"), c.date.year() == 2026 ? QStringLiteral("0.90") : QStringLiteral("8.80"));
+        // the totals are the item's amounts
+        EXPECT_EQ(total("vBCIBSCBS"), QString::fromLatin1(c.base));
+        EXPECT_EQ(total("gIBS/gIBSUF/vIBSUF"), QString::fromLatin1(c.ibsUf));
+        EXPECT_EQ(total("gIBS/gIBSMun/vIBSMun"), QString::fromLatin1(c.ibsMun));
+        EXPECT_EQ(total("gIBS/vIBS"), QString::fromLatin1(c.ibs));
+        EXPECT_EQ(total("gCBS/vCBS"), QString::fromLatin1(c.cbs));
+        // the invoice keeps them for the fiscal reports
+        EXPECT_EQ(row.reformBase, test::money(c.base));
+        EXPECT_EQ(row.ibsValue, test::money(c.ibs));
+        EXPECT_EQ(row.ibsUfValue + row.ibsMunValue, row.ibsValue);
+        EXPECT_EQ(row.cbsValue, test::money(c.cbs));
+        // the approximate-taxes sentence is the one of the invoice total
+        EXPECT_TRUE(row.observation.endsWith(fiscal::InvoiceRules::approximateTaxesSentence(row.invoiceTotal).trimmed()))
+            << row.observation.toStdString();
+
+        if (!c.authorise) continue;
+        auto sim = simulator({QStringLiteral("--pendentes"), QStringLiteral("0")});
+        ASSERT_TRUE(issuing.send(inv)) << f.messages.last().toStdString();
+        ASSERT_TRUE(issuing.fetch(inv)) << f.messages.last().toStdString();
+        const Invoice done = stored(inv);
+        EXPECT_EQ(done.nfeStatus, QStringLiteral("COMPLETA"));
+        const NFe_Util_2G::CheckResult authorised = NFe_Util_2G::checkDocument(done.signedXml.toUtf8());
+        EXPECT_TRUE(authorised.ok()) << authorised.report().toStdString();
+        EXPECT_EQ(authorised.schema, QStringLiteral("PL_010_NT2025_002_RTC/procNFe_v4.00.xsd"));
+
+        // the DANFE prints them in its totals
+        test::application();
+        NFe_Util_2G::DanfeEnvironment env;
+        env.folder = dir.path();
+        QString message;
+        EXPECT_EQ(NFe_Util_2G::util().geraPDFDANFE(done.signedXml, {}, QStringLiteral("S"), QStringLiteral("N"),
+                                                   QStringLiteral("N"), {}, QStringLiteral("L"), QStringLiteral("danfe.pdf"),
+                                                   message, env),
+                  NFe_Util_2G::DanfeWritten)
+            << message.toStdString();
+        const QString text = test::pdfPages(dir.filePath(QStringLiteral("danfe.pdf"))).join(u'\f').simplified();
+        for (const char *printed : {"BASE DE CÁLC. IBS/CBS", "VALOR DA CBS", "VALOR TOTAL DO IBS", "42.547,50", "382,93", "42,55"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed;
+    }
 }

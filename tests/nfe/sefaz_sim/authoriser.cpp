@@ -212,7 +212,8 @@ QString SimulatedAuthoriser::authorise(xmlNode *request)
 {
     const QString head = root("retEnviNFe", "4.00") + el("tpAmb", QString::number(options_.environment))
         + el("verAplic", kVerAplic);
-    const QStringList problems = schemas::validate(request->doc, kPackage + "enviNFe_v4.00.xsd");
+    const QStringList problems =
+        schemas::validate(request->doc, schemas::nfePackageFor(request) + "enviNFe_v4.00.xsd");
     if (!problems.isEmpty())
         return head + el("cStat", QStringLiteral("225"))
             + el("xMotivo", schemaReason(QStringLiteral("Rejeição: Falha no Schema XML do lote de NFe"), problems))
