@@ -1,6 +1,8 @@
 // The stock list of 30,000 fichas (the most a store can hold): the base
 // select read and turned into grid rows, then handed to the grid's model.
-// bench/run-stock-list times isql-fb on the same select.
+// bench/run-stock-list times isql-fb on the same select. The stock list window
+// over the same list: the time to its first rows painted in the grid (the
+// rest still arriving in batches) and to the whole list in.
 //
 //   zol_bench_stock_list --fill PATH         creates PATH with 30,000 fichas and their vehicles
 //   ZOL_BENCH_DB=PATH zol_bench_stock_list   runs the benchmark
@@ -12,12 +14,18 @@
 #include "bench/stock_fill.h"
 #include "common/money.h"
 #include "ui/app_context.h"
+#include "ui/messages.h"
 #include "vehicles/stock_list.h"
 #include "vehicles/stock_model.h"
+#include "vehicles/tfrm_estoque_local.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTableView>
 
 #include <cstdio>
 #include <cstring>
@@ -68,6 +76,68 @@ void BM_StockListEngineLoop(benchmark::State &state)
 }
 BENCHMARK(BM_StockListEngineLoop)->Unit(benchmark::kMillisecond)->MinTime(bench::minSeconds(3.0));
 
+// Notes when the grid first paints with rows in it.
+class FirstRowsWatch : public QObject {
+public:
+    FirstRowsWatch(QTableView *grid, const QElapsedTimer &timer) : grid_(grid), timer_(timer)
+    {
+        grid->viewport()->installEventFilter(this);
+    }
+    double firstMs = -1;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && firstMs < 0 && grid_->model()->rowCount() > 0)
+            firstMs = double(timer_.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QTableView *grid_;
+    const QElapsedTimer &timer_;
+};
+
+// The stock list window shown, then every ficha listed: firstRows times the
+// first rows painted, else the whole list in the grid.
+void stockWindow(benchmark::State &state, bool firstRows)
+{
+    const char *path = std::getenv("ZOL_BENCH_DB");
+    if (!path) {
+        state.SkipWithError("ZOL_BENCH_DB não definido");
+        return;
+    }
+    ui::RecordingMessages messages;
+    ui::AppContext ctx;
+    ctx.messages = &messages;
+    ctx.store = std::make_unique<data::Database>(bench::storeSettings(QString::fromLocal8Bit(path)));
+    ctx.store->open();
+    vehicles::Tfrm_estoque_local window(ctx);
+    window.show();
+    QDeadlineTimer shown(2000);
+    while (!shown.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QElapsedTimer timer;
+    FirstRowsWatch watch(window.grid(), timer);
+    const vehicles::StockQuery all;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        watch.firstMs = -1;
+        timer.start();
+        window.showList(all);
+        const double allMs = double(timer.nsecsElapsed()) / 1e6;
+        if (firstRows && watch.firstMs < 0) {
+            state.SkipWithError("a grade não foi pintada com linhas");
+            break;
+        }
+        state.SetIterationTime((firstRows ? watch.firstMs : allMs) / 1000.0);
+        rows += window.model()->rowCount();
+    }
+    if (!messages.shown.isEmpty()) state.SkipWithError(messages.last().toUtf8().constData());
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+void BM_StockWindowFirstRows(benchmark::State &state) { stockWindow(state, true); }
+void BM_StockWindowAllRows(benchmark::State &state) { stockWindow(state, false); }
+BENCHMARK(BM_StockWindowFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(bench::minSeconds(3.0));
+BENCHMARK(BM_StockWindowAllRows)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(bench::minSeconds(3.0));
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,6 +154,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -350,6 +350,16 @@ QList<StockRow> StockListLogic::run(const StockQuery &sq)
 
 QList<StockRow> StockListLogic::runOn(data::Database &store, const StockQuery &sq, const QDate &today)
 {
+    QList<StockRow> all;
+    runOn(store, sq, today, [&all](QList<StockRow> rows) {
+        if (all.isEmpty()) all = std::move(rows);
+        else all.append(std::move(rows));
+    });
+    return all;
+}
+
+void StockListLogic::runOn(data::Database &store, const StockQuery &sq, const QDate &today, const RowBatch &batch)
+{
     Transaction t(store);
     Query q(t, sq.sql(), QStringLiteral("lista de fichas"));
     for (auto it = sq.binds.begin(); it != sq.binds.end(); ++it) q.bind(it.key(), it.value());
@@ -375,6 +385,8 @@ QList<StockRow> StockListLogic::runOn(data::Database &store, const StockQuery &s
         return v.isNull() ? QString() : v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     };
     QList<StockRow> rows;
+    int batchSize = kFirstBatch;
+    rows.reserve(batchSize);
     while (q.next()) {
         StockRow r;
         r.plate = text(cPlaca);
@@ -388,9 +400,15 @@ QList<StockRow> StockListLogic::runOn(data::Database &store, const StockQuery &s
                    daysInStock(bought.toDateTime(), sold.isNull() ? QDateTime() : sold.toDateTime(), today), r.status,
                    text(cIpva), text(cRenavam), money(cVlrVenda)};
         rows.append(std::move(r));
+        if (rows.size() == batchSize) {
+            batch(std::move(rows));
+            batchSize = kBatch;
+            rows = {};
+            rows.reserve(batchSize);
+        }
     }
     t.commit();
-    return rows;
+    if (!rows.isEmpty()) batch(std::move(rows));
 }
 
 } // namespace zol::vehicles

@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtGui/QColor>
 
+#include <functional>
 #include <optional>
 
 namespace zol::ui {
@@ -106,6 +107,13 @@ public:
     QList<StockRow> run(const StockQuery &q);
     // The same on any connection to the store database (a worker thread's own).
     static QList<StockRow> runOn(data::Database &store, const StockQuery &q, const QDate &today);
+    // The same, handing the rows over in batches while they are read, in the
+    // list's order: the first batch small, so that a window shows its first
+    // rows at once, then larger ones. Nothing is handed over for an empty list.
+    using RowBatch = std::function<void(QList<StockRow> rows)>;
+    static void runOn(data::Database &store, const StockQuery &q, const QDate &today, const RowBatch &batch);
+    static constexpr int kFirstBatch = 64;
+    static constexpr int kBatch = 2048;
 
 private:
     ui::AppContext &ctx_;

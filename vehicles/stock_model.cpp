@@ -15,6 +15,15 @@ void StockModel::setRows(QList<StockRow> rows)
     endResetModel();
 }
 
+void StockModel::appendRows(QList<StockRow> rows)
+{
+    if (rows.isEmpty()) return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + rows.size()) - 1);
+    if (rows_.isEmpty()) rows_ = std::move(rows);
+    else rows_.append(std::move(rows));
+    endInsertRows();
+}
+
 QString StockModel::header(int column) const { return stockColumns().at(columns_.at(column)).header; }
 int StockModel::width(int column) const { return stockColumns().at(columns_.at(column)).width; }
 

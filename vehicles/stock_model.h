@@ -15,6 +15,8 @@ public:
     explicit StockModel(QList<int> columns = {}, QObject *parent = nullptr);
 
     void setRows(QList<StockRow> rows);
+    // Adds rows after the last (a list arriving in batches).
+    void appendRows(QList<StockRow> rows);
     const QList<StockRow> &rows() const { return rows_; }
     const StockRow *row(int r) const { return r >= 0 && r < rows_.size() ? &rows_[r] : nullptr; }
     QString header(int column) const;

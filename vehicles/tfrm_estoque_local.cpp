@@ -34,6 +34,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -58,6 +59,67 @@ QLineEdit *dateEdit(QWidget *parent, const char *name)
 
 // A box already read with ui::readDateBox; an empty box gives a null date.
 QDate dateOf(const QLineEdit *e) { return parseTypedDate(e->text()).value_or(QDate()); }
+
+// While a list loads, the user may scroll its grid (wheel, scroll bars, the
+// arrow and page keys) and nothing else: no other control, window, menu or
+// shortcut of the program takes input, and no window closes.
+class ScrollOnlyWhileLoading : public QObject {
+public:
+    explicit ScrollOnlyWhileLoading(QAbstractItemView *grid) : grid_(grid) { qApp->installEventFilter(this); }
+    ~ScrollOnlyWhileLoading() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget) return false;   // the windows hand their input on to widgets
+        switch (event->type()) {
+        case QEvent::Close:   // from the window system; the program's own closes go on
+            if (!event->spontaneous()) return false;
+            event->ignore();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+            return !scrolls(widget);
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return !(widget == grid_ && isScrollKey(static_cast<QKeyEvent *>(event)));
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool scrolls(QWidget *w) const
+    {
+        for (; w; w = w->parentWidget()) {
+            if (w == grid_->viewport() || w == grid_->verticalScrollBar() || w == grid_->horizontalScrollBar()) return true;
+            if (w == grid_) return false;   // the headers sort and select
+        }
+        return false;
+    }
+    static bool isScrollKey(const QKeyEvent *e)
+    {
+        if (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
+        switch (e->key()) {
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
+        case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
+            return true;
+        default:
+            return false;
+        }
+    }
+    QAbstractItemView *grid_;
+};
 
 
 QTableView *stockView(QWidget *parent, StockModel *model, const char *name)
@@ -273,38 +335,46 @@ QString Tfrm_estoque_local::totalText() const { return total_->text(); }
 void Tfrm_estoque_local::showList(const StockQuery &q, bool openSingle)
 {
     current_ = q;
-    // a long list is read on a connection of its own in a worker thread: the
-    // window keeps painting and says it is loading, but takes no input meanwhile
-    QList<StockRow> rows;
+    // a long list is read on a connection of its own in a worker thread and
+    // shown in batches as they arrive: the first rows appear at once and the
+    // grid scrolls while the rest comes; nothing else takes input until the
+    // whole list is in (the window says it is loading)
     QString error;
     const data::ConnectionSettings settings = ctx_.store->settings();
     const QDate today = ctx_.clock ? ctx_.clock->today() : QDate::currentDate();
     const QString previousTotal = total_->text();
+    const QList<StockRow> previousRows = model_->rows();
     total_->setText(QStringLiteral("Carregando fichas..."));
-    content()->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    model_->setRows({});
+    ScrollOnlyWhileLoading input(grid_);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     QEventLoop loop;
     std::thread worker([&] {
         try {
             data::Database store(settings);
-            rows = StockListLogic::runOn(store, q, today);
+            StockListLogic::runOn(store, q, today, [this](QList<StockRow> rows) {
+                QMetaObject::invokeMethod(
+                    model_, [model = model_, rows = std::move(rows)]() mutable { model->appendRows(std::move(rows)); },
+                    Qt::QueuedConnection);
+            });
         } catch (const data::DbError &e) {
             error = e.text();
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());
         }
+        // queued after the last batch: the loop ends once every row is in
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     worker.join();
     QApplication::restoreOverrideCursor();
-    content()->setEnabled(true);
     total_->setText(previousTotal);
     if (!error.isEmpty()) {
+        model_->setRows(previousRows);   // a list that failed halfway is not shown
         ctx_.messages->error(error);
         return;
     }
-    model_->setRows(rows);
+    const QList<StockRow> &rows = model_->rows();
     if (rows.isEmpty()) return;   // the count label keeps its text
     total_->setText(QStringLiteral("Total de registros: ") + QString::number(rows.size()));
     if (openSingle && rows.size() == 1) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -274,4 +275,54 @@ TEST_F(StockWindows, TheRegisterAlreadyOpenHandsItsVehicleBackToTheDealSheet)
     sheet.findChild<QLineEdit *>(QStringLiteral("edtPlaca"))->setText(QStringLiteral("ABC-1234"));
     sheet.lookUpPlate();
     EXPECT_EQ(sheet.findChild<QLineEdit *>(QStringLiteral("edtModelo"))->text(), QStringLiteral("GOL"));
+}
+
+// A long list arrives in batches: the first rows are in the grid while the
+// rest is read, and meanwhile nothing but the grid's scrolling takes input.
+// Once every row is in, the list, its order and its count are the whole
+// list's; a list that fails keeps the one shown before.
+TEST_F(StockWindows, ALongListArrivesInBatchesAndOnlyTheGridScrollsMeanwhile)
+{
+    {
+        data::Transaction t(*f.ctx.store);
+        data::Query q(t, QStringLiteral("insert into FICHA_AUTOMOVEL (TFA_ID, TFA_COD_EMPRESA, TFA_PLACA, TFA_STATUS_FICHA, "
+                                        "TFA_GRUPO) values (:id, 1, :placa, 'LIBERADO', 'VENDA')"));
+        for (int i = 100; i < 100 + StockListLogic::kFirstBatch + 86; ++i)
+            q.bind(QStringLiteral("id"), i).bind(QStringLiteral("placa"), QStringLiteral("QQQ%1").arg(i, 4, 10, QLatin1Char('0'))).exec();
+        t.commit();
+    }
+    const int total = StockListLogic::kFirstBatch + 86 + 1;
+    Tfrm_estoque_local list(f.ctx);
+    list.show();
+    auto *keyword = list.findChild<QLineEdit *>(QStringLiteral("edtPalavraChave"));
+    QList<int> batches;
+    QString labelMeanwhile;
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, &list, [&](const QModelIndex &, int first, int last) {
+        batches << last - first + 1;
+        if (batches.size() > 1) return;
+        labelMeanwhile = list.totalText();
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+        QCoreApplication::sendEvent(keyword, &typed);   // eaten while the list loads
+    });
+    StockQuery byFicha;
+    byFicha.orderKey = QStringLiteral("Ficha");
+    list.showList(byFicha);
+    EXPECT_EQ(batches, (QList<int>{StockListLogic::kFirstBatch, total - StockListLogic::kFirstBatch}));
+    EXPECT_EQ(labelMeanwhile, QStringLiteral("Carregando fichas..."));
+    EXPECT_TRUE(keyword->text().isEmpty());
+    ASSERT_EQ(list.model()->rowCount(), total);
+    EXPECT_EQ(list.model()->row(0)->ficha, 7);
+    EXPECT_EQ(list.model()->row(total - 1)->ficha, 100 + total - 2);
+    EXPECT_EQ(list.totalText(), QStringLiteral("Total de registros: %1").arg(total));
+    // input works again once the list is in
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+    QCoreApplication::sendEvent(keyword, &typed);
+    EXPECT_EQ(keyword->text(), QStringLiteral("X"));
+
+    StockQuery broken;
+    broken.conditions << QStringLiteral("NO_SUCH_COLUMN = 1");
+    list.showList(broken);
+    EXPECT_FALSE(f.messages.shown.isEmpty());
+    EXPECT_EQ(list.model()->rowCount(), total);
+    EXPECT_EQ(list.totalText(), QStringLiteral("Total de registros: %1").arg(total));
 }
