@@ -8,6 +8,7 @@
 #include "ui/app_context.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QXmlStreamReader>
 
 namespace zol::fiscal {
@@ -153,6 +154,25 @@ QList<std::pair<QString, QByteArray>> keptEventFiles(Transaction &t, const QStri
                         QString::number(q.integer(QStringLiteral("TNE_SEQUENCIA"))).rightJustified(2, u'0') +
                         QStringLiteral("-procEventoNFe.xml"),
                     q.text(QStringLiteral("TNE_XML")).toUtf8()});
+    return out;
+}
+
+QList<std::pair<QString, QByteArray>> keptVoidingFiles(Transaction &t, const QDate &from, const QDate &to)
+{
+    // TNI_DATA keeps the receipt's date-time as SEFAZ wrote it (yyyy-MM-ddThh:mm:ss-03:00):
+    // whole days compare as text
+    Query q(t, QStringLiteral("select TNI_ID, TNI_XML from NFE_INUTILIZACAO where TNI_DATA >= :de and TNI_DATA < :ate "
+                              "order by TNI_DATA, TNI_ID"),
+            QStringLiteral("inutilizações para exportar"));
+    q.bind(QStringLiteral("de"), from.toString(QStringLiteral("yyyy-MM-dd")))
+        .bind(QStringLiteral("ate"), to.addDays(1).toString(QStringLiteral("yyyy-MM-dd")))
+        .exec();
+    QList<std::pair<QString, QByteArray>> out;
+    while (q.next()) {
+        QString id = q.text(QStringLiteral("TNI_ID")).trimmed();
+        id.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));   // a file name, whatever was stored
+        out.append({id + QStringLiteral("-procInutNFe.xml"), q.text(QStringLiteral("TNI_XML")).toUtf8()});
+    }
     return out;
 }
 

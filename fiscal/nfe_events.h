@@ -67,6 +67,10 @@ EventXml readEventXml(const QString &xml);
 // key + "-" + type + "-" + sequence (two digits) + "-procEventoNFe.xml".
 QList<std::pair<QString, QByteArray>> keptEventFiles(data::Transaction &t, const QString &key);
 
+// The number ranges SEFAZ voided on the days from..to (its own receipt
+// date) as files: the voiding's Id + "-procInutNFe.xml".
+QList<std::pair<QString, QByteArray>> keptVoidingFiles(data::Transaction &t, const QDate &from, const QDate &to);
+
 // Older stores lack the tables of the kept events: creates them.
 void ensureEventTables(data::Database &store);
 

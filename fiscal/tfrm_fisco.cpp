@@ -326,8 +326,10 @@ void Tfrm_fisco::gerarXml()
         QHash<QString, QList<std::pair<QString, QByteArray>>> events;
         for (const SignedXml &row : rows)
             if (!row.key.isEmpty()) events.insert(row.key, keptEventFiles(t, row.key));
+        // and the number ranges voided in the period
+        const auto voidings = keptVoidingFiles(t, from, to);
         t.commit();
-        if (rows.isEmpty()) {
+        if (rows.isEmpty() && voidings.isEmpty()) {
             out.clearLog = false;
             out.info = QStringLiteral("Não foi localizado nenhum arquivo xml !");
             return out;
@@ -350,6 +352,11 @@ void Tfrm_fisco::gerarXml()
                 if (failed.isEmpty()) out.log << eventName;
                 else out.errors << QStringLiteral("Não foi possível gravar o arquivo ") + eventName + QStringLiteral(": ") + failed;
             }
+        }
+        for (const auto &[voidingName, xml] : voidings) {
+            const QString failed = writeWhole(QDir(folder).filePath(voidingName), xml);
+            if (failed.isEmpty()) out.log << voidingName;
+            else out.errors << QStringLiteral("Não foi possível gravar o arquivo ") + voidingName + QStringLiteral(": ") + failed;
         }
         out.log << QStringLiteral("Arquivos xml gerados com sucesso!");
         return out;

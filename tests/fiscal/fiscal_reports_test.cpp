@@ -201,6 +201,25 @@ TEST_F(FiscalTest, SignedXmlExportKeepsTheSignature)
          {QStringLiteral("xml"), xml}});
     control(w, "sbGerarXML")->click();
     EXPECT_EQ(folderFiles(), (QStringList{key + QStringLiteral("-110110-02-procEventoNFe.xml"), key + QStringLiteral("-NFe.xml")}));
+
+    // number ranges voided in the period go too, by SEFAZ's receipt date (whole days), even in a period without notes
+    const auto voided = [&](const char *id, const char *when) {
+        sql("insert into NFE_INUTILIZACAO (TNI_ID, TNI_INICIAL, TNI_FINAL, TNI_DATA, TNI_XML) values (:id, 7, 9, :data, :xml)",
+            {{QStringLiteral("id"), QString::fromLatin1(id)}, {QStringLiteral("data"), QString::fromLatin1(when)},
+             {QStringLiteral("xml"), QStringLiteral("<ProcInutNFe/>")}});
+    };
+    const QString november = QStringLiteral("ID35261122233300018155001000000007000000009-procInutNFe.xml");
+    const QString october = QStringLiteral("ID35261022233300018155001000000003000000003-procInutNFe.xml");
+    voided("ID35261122233300018155001000000007000000009", "2026-11-30T23:59:00-03:00");
+    voided("ID35261022233300018155001000000003000000003", "2026-10-31T23:59:59-03:00");
+    voided("ID35261222233300018155001000000010000000010", "2026-12-01T00:00:01-03:00");
+    control(w, "sbGerarXML")->click();
+    EXPECT_EQ(folderFiles(),
+              (QStringList{key + QStringLiteral("-110110-02-procEventoNFe.xml"), key + QStringLiteral("-NFe.xml"), october, november}));
+    control<QLineEdit>(w, "edtDataFinal")->setText(QStringLiteral("31/10/2026"));   // October: no notes, one voiding
+    control(w, "sbGerarXML")->click();
+    EXPECT_EQ(w.logText().split(u'\n'),
+              (QStringList{QStringLiteral("Gerando arquivos xml"), october, QStringLiteral("Arquivos xml gerados com sucesso!")}));
 }
 
 // ---- reports ------------------------------------------------------------------------------------
