@@ -8,8 +8,8 @@
 #include "nfe/nfe_util.h"
 #include "nfe/xml_files.h"
 #include "ui/app_context.h"
+#include "ui/wait_cursor.h"
 
-#include <QtGui/QGuiApplication>
 
 #include <QtGui/QCursor>
 
@@ -25,24 +25,7 @@ const QString kIssuerState = QStringLiteral("SP");
 const QString kVersion = QStringLiteral("4.00");
 const QString kHomologationName = QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
 
-// Hourglass while a web service answers.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            set_ = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (set_) QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool set_ = false;
-};
+using ui::WaitCursor;
 
 QString clean(const QString &text)
 {

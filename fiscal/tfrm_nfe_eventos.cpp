@@ -8,12 +8,12 @@
 #include "ui/column_limits.h"
 #include "ui/file_chooser.h"
 #include "ui/guarded.h"
+#include "ui/wait_cursor.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QFont>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QComboBox>
@@ -47,24 +47,7 @@ ui::FileChooser &chooser(ui::AppContext &ctx)
     return ctx.files ? *ctx.files : dialogs;
 }
 
-// Hourglass while SEFAZ answers.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            set_ = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (set_) QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool set_ = false;
-};
+using ui::WaitCursor;
 
 QString indented(const QString &xml)
 {
