@@ -8,15 +8,14 @@
 #include "common/money_text.h"
 #include "payables/window_parts.h"
 #include "ui/app_context.h"
+#include "ui/background_call.h"
 #include "ui/guarded.h"
 #include "ui/radio_group.h"
 #include "ui/report_environment.h"
 #include "vehicles/window_helpers.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -29,7 +28,6 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include <thread>
 
 namespace zol::commission {
 
@@ -398,36 +396,21 @@ void Tfrm_comissao::importPeriod(const QDate &from, const QDate &to)
     // the import reads and writes on a connection of its own in a worker
     // thread; the bar advances one step per ficha
     ImportResult result;
-    QString failure;
     ui::AppContext worker;
     worker.store = std::make_unique<data::Database>(ctx_.store->settings());
     worker.clock = ctx_.clock;
-    content()->setEnabled(false);
     progress_->setRange(0, 0);
     progress_->setValue(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QEventLoop loop;
     QPointer<QProgressBar> bar(progress_);
-    std::thread job([&] {
-        try {
-            result = CommissionImport(worker).run(from, to, [&](int done, int total) {
-                QMetaObject::invokeMethod(&loop, [bar, done, total] {
-                    if (!bar) return;
-                    bar->setRange(0, total);
-                    bar->setValue(done);
-                }, Qt::QueuedConnection);
+    const QString failure = ui::runAndWait(content(), [&](const ui::UiStep &onUi) {
+        result = CommissionImport(worker).run(from, to, [&](int done, int total) {
+            onUi([bar, done, total] {
+                if (!bar) return;
+                bar->setRange(0, total);
+                bar->setValue(done);
             });
-        } catch (const data::DbError &e) {
-            failure = e.text();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    job.join();
-    QApplication::restoreOverrideCursor();
-    content()->setEnabled(true);
     if (!failure.isEmpty()) {
         progress_->setRange(0, 1);
         progress_->setValue(0);

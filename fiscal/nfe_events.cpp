@@ -194,6 +194,18 @@ void ensureEventTables(data::Database &store)
                                 QStringLiteral("TNI_XML BLOB SUB_TYPE TEXT")});
 }
 
+namespace {
+
+// A call SEFAZ did not accept: "Falha na chamada do WS..." when the call
+// itself failed (1000 and above), otherwise the event's own rejection.
+void showRefusal(ui::Messages &messages, EventCall &call, const QString &rejection)
+{
+    call.message = (call.status >= 1000 ? QStringLiteral("Falha na chamada do WS...\r\r") : rejection) + call.msgResultado;
+    messages.error(call.message);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- NfeEvents
 
 NfeEvents::NfeEvents(ui::AppContext &ctx, UtilFactory makeUtil) : ctx_(ctx), rules_(ctx), makeUtil_(std::move(makeUtil)) {}
@@ -460,10 +472,7 @@ bool NfeEvents::cancel(Invoice &inv, const QString &typed, EventCall &call)
         if (found == Lookup::Cancelled) return recordFromQuery(inv, events, reason, call);
         if (found == Lookup::Stop) return false;
     }
-    call.message = (call.status >= 1000 ? QStringLiteral("Falha na chamada do WS...\r\r")
-                                        : QStringLiteral("Mensagem de Cancelamento rejeitada pelo WS...\r\r")) +
-                   call.msgResultado;
-    ctx_.messages->error(call.message);
+    showRefusal(*ctx_.messages, call, QStringLiteral("Mensagem de Cancelamento rejeitada pelo WS...\r\r"));
     return false;
 }
 
@@ -491,10 +500,7 @@ EventCall NfeEvents::sendCorrection(const Invoice &inv, const QString &dateTime,
         }
         return call;
     }
-    call.message = (call.status >= 1000 ? QStringLiteral("Falha na chamada do WS...\r\r")
-                                        : QStringLiteral("Carta de Correção eletrônica rejeitada pelo WS...\r\r")) +
-                   call.msgResultado;
-    ctx_.messages->error(call.message);
+    showRefusal(*ctx_.messages, call, QStringLiteral("Carta de Correção eletrônica rejeitada pelo WS...\r\r"));
     return call;
 }
 
@@ -581,10 +587,7 @@ EventCall NfeEvents::voidNumbers(const Voiding &v)
         }
         return call;
     }
-    call.message = (call.status >= 1000 ? QStringLiteral("Falha na chamada do WS...\r\r")
-                                        : QStringLiteral("Mensagem de Inutilização rejeitada pelo WS...\r\r")) +
-                   call.msgResultado;
-    ctx_.messages->error(call.message);
+    showRefusal(*ctx_.messages, call, QStringLiteral("Mensagem de Inutilização rejeitada pelo WS...\r\r"));
     return call;
 }
 

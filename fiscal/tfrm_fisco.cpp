@@ -7,6 +7,7 @@
 #include "fiscal/trel_lista_nfp.h"
 #include "reports/report_error.h"
 #include "ui/app_context.h"
+#include "ui/background_call.h"
 #include "ui/column_limits.h"
 #include "ui/key_filters.h"
 #include "ui/radio_group.h"
@@ -14,9 +15,7 @@
 #include "vehicles/window_helpers.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QEventLoop>
 #include <QtCore/QSaveFile>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -29,7 +28,6 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <thread>
 
 namespace zol::fiscal {
 
@@ -199,29 +197,14 @@ void Tfrm_fisco::run(const std::function<JobOutcome(data::Database &)> &job)
     // the files are read and written on a connection of their own in a worker
     // thread: the window keeps painting while a year of invoices is written
     JobOutcome outcome;
-    QString failure;
     const data::ConnectionSettings settings = ctx_.store->settings();
-    content()->setEnabled(false);
     progress_->setRange(0, 0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QEventLoop loop;
-    std::thread worker([&] {
-        try {
-            data::Database store(settings);
-            outcome = job(store);
-        } catch (const data::DbError &e) {
-            failure = e.text();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    const QString failure = ui::runAndWait(content(), [&](const ui::UiStep &) {
+        data::Database store(settings);
+        outcome = job(store);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    QApplication::restoreOverrideCursor();
     progress_->setRange(0, 1);
     progress_->setValue(failure.isEmpty() ? 1 : 0);
-    content()->setEnabled(true);
     if (!failure.isEmpty()) outcome.errors.prepend(failure);
     if (outcome.clearLog) log_->clear();
     for (const QString &line : std::as_const(outcome.log)) log_->appendPlainText(line);

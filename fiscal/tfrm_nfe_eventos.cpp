@@ -89,23 +89,36 @@ QComboBox *environmentCombo(QWidget *parent)
 }
 
 // The three boxes of a call, titled as the component names them.
+// A read-only memo under its title, added to `into`.
+QPlainTextEdit *titledMemo(QWidget *parent, QBoxLayout *into, const QString &title, const char *name, int stretch = 0)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *l = new QVBoxLayout(box);
+    QPlainTextEdit *m = memo(box, name);
+    l->addWidget(m);
+    into->addWidget(box, stretch);
+    return m;
+}
+
 QWidget *callBoxes(QWidget *parent, CallBoxes &boxes)
 {
     auto *group = new QWidget(parent);
     auto *layout = new QHBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](const char *name, const QString &title) {
-        auto *box = new QGroupBox(title, group);
-        auto *l = new QVBoxLayout(box);
-        QPlainTextEdit *m = memo(box, name);
-        l->addWidget(m);
-        layout->addWidget(box);
-        return m;
-    };
-    boxes.dados = add("memoMsgDados", QStringLiteral("msgDados"));
-    boxes.retorno = add("memoMsgRetWS", QStringLiteral("msgRetWS"));
-    boxes.resultado = add("memoMsgResultado", QStringLiteral("msgResultado"));
+    boxes.dados = titledMemo(group, layout, QStringLiteral("msgDados"), "memoMsgDados");
+    boxes.retorno = titledMemo(group, layout, QStringLiteral("msgRetWS"), "memoMsgRetWS");
+    boxes.resultado = titledMemo(group, layout, QStringLiteral("msgResultado"), "memoMsgResultado");
     return group;
+}
+
+// The window's actions on the left, its close button (if any) on the right.
+void buttonRow(QBoxLayout *into, std::initializer_list<QPushButton *> actions, QPushButton *close = nullptr)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : actions) row->addWidget(b);
+    row->addStretch();
+    if (close) row->addWidget(close);
+    into->addLayout(row);
 }
 
 // Saves a text: `raw` as it came, otherwise as an XML document in UTF-8.
@@ -179,22 +192,14 @@ Tfrm_cancela_nf::Tfrm_cancela_nf(ui::AppContext &ctx, qint64 tnfId, QWidget *par
     layout->addWidget(reason_);
     connect(reason_, &QPlainTextEdit::textChanged, this, &Tfrm_cancela_nf::reasonChanged);
 
-    auto *buttons = new QHBoxLayout;
     send_ = pushButton(content(), "sbCancelarNota", QStringLiteral("&Cancelar Nota Fiscal"),
                        invoice_ && inv.cancelProtocolDate.trimmed().isEmpty() && inv.cancelled != QLatin1String("X"));
     exportReply_ = pushButton(content(), "sbExportarRetorno", QStringLiteral("Exportar &Retorno"), false);
     exportProcess_ = pushButton(content(), "sbExportarProcesso", QStringLiteral("Exportar &Processo "), false);
     auto *close = pushButton(content(), "sbSair", QStringLiteral("Sai&r"));
-    for (QPushButton *b : {send_, exportReply_, exportProcess_}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    buttonRow(layout, {send_, exportReply_, exportProcess_}, close);
 
-    auto *processBox = new QGroupBox(QStringLiteral("procEventoNFe"), content());
-    auto *pl = new QVBoxLayout(processBox);
-    process_ = memo(processBox, "memoProcesso");
-    pl->addWidget(process_);
-    layout->addWidget(processBox, 1);
+    process_ = titledMemo(content(), layout, QStringLiteral("procEventoNFe"), "memoProcesso", 1);
     layout->addWidget(callBoxes(content(), boxes_), 1);
 
     connect(send_, &QPushButton::clicked, this, &Tfrm_cancela_nf::cancelar);
@@ -314,20 +319,12 @@ Tfrm_carta_correcao::Tfrm_carta_correcao(ui::AppContext &ctx, qint64 tnfId, QWid
     form->addRow(QStringLiteral("Texto da Correção :"), text_);
     layout->addLayout(form);
 
-    auto *buttons = new QHBoxLayout;
     auto *send = pushButton(content(), "sbEnviaCCe", QStringLiteral("&Envia CC-e"));
     saveReply_ = pushButton(content(), "sbGravaRetorno", QStringLiteral("&Grava Retorno"), false);
     saveProcess_ = pushButton(content(), "sbGravaProcesso", QStringLiteral("Grava &Processo CC-e "), false);
     auto *close = pushButton(content(), "sbSair", QStringLiteral("Sai&r"));
-    for (QPushButton *b : {send, saveReply_, saveProcess_}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    auto *processBox = new QGroupBox(QStringLiteral("procEventoNFe"), content());
-    auto *pl = new QVBoxLayout(processBox);
-    process_ = memo(processBox, "memoProcesso");
-    pl->addWidget(process_);
-    layout->addWidget(processBox, 1);
+    buttonRow(layout, {send, saveReply_, saveProcess_}, close);
+    process_ = titledMemo(content(), layout, QStringLiteral("procEventoNFe"), "memoProcesso", 1);
     layout->addWidget(callBoxes(content(), boxes_), 1);
 
     send->setEnabled(invoice_.has_value());
@@ -417,13 +414,9 @@ Tfrm_consulta_protocolo_nfe::Tfrm_consulta_protocolo_nfe(ui::AppContext &ctx, qi
     key_->setReadOnly(true);
     form->addRow(QStringLiteral("Chave de Acesso:"), key_);
     layout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
     auto *query = pushButton(content(), "sbConsultar", QStringLiteral("1 - Consultar NF-e"));
     auto *save = pushButton(content(), "sbGravarRetorno", QStringLiteral("2 - Gravar Retorno"));
-    buttons->addWidget(query);
-    buttons->addWidget(save);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    buttonRow(layout, {query, save});
     layout->addWidget(callBoxes(content(), boxes_), 1);
     connect(query, &QPushButton::clicked, this, &Tfrm_consulta_protocolo_nfe::consultar);
     connect(save, &QPushButton::clicked, this, &Tfrm_consulta_protocolo_nfe::gravarRetorno);

@@ -1,5 +1,8 @@
 #include "ui/background_call.h"
 
+#include "data/db_error.h"
+#include "ui/wait_cursor.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
@@ -82,6 +85,35 @@ bool startInBackground(QWidget *window, const QString &waitText, std::function<s
             Qt::QueuedConnection);
     }).detach();
     return true;
+}
+
+QString runAndWait(QWidget *busy, const std::function<void(const UiStep &onUi)> &work)
+{
+    QString failure;
+    QPointer<QWidget> window(busy);
+    if (window) window->setEnabled(false);
+    QEventLoop loop;
+    {
+        WaitCursor hourglass;
+        const UiStep onUi = [&loop](std::function<void()> step) {
+            QMetaObject::invokeMethod(&loop, std::move(step), Qt::QueuedConnection);
+        };
+        std::thread job([&] {
+            try {
+                work(onUi);
+            } catch (const data::DbError &e) {
+                failure = e.text();
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            // after every step the work handed over
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        job.join();
+    }
+    if (window) window->setEnabled(true);
+    return failure;
 }
 
 } // namespace zol::ui

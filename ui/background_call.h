@@ -30,6 +30,15 @@ bool isWaitingInBackground(const QWidget *window);
 // program calls it before it ends; tests use it to wait for a call).
 void waitForBackgroundCalls();
 
+// The blocking form, for a window's long job on a connection of its own
+// (files of a period, an import): work runs on a thread of its own while
+// `busy` is disabled, the hourglass shows and the window keeps painting;
+// returns when work has ended. work may hand steps to the UI thread through
+// its argument (a progress bar's value): they run before this returns. What
+// work throws comes back as its message; empty when it ended well.
+using UiStep = std::function<void(std::function<void()>)>;
+QString runAndWait(QWidget *busy, const std::function<void(const UiStep &onUi)> &work);
+
 template <class Work, class Done>
 bool runInBackground(QWidget *window, const QString &waitText, Work work, Done done)
 {

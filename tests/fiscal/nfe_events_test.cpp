@@ -13,7 +13,7 @@
 #include "nfe/danfe.h"
 #include "nfe/nfe_check.h"
 #include "nfe/nfe_util.h"
-#include "sefaz_fixture.h"
+#include "store_sefaz.h"
 #include "tests/fixtures/qt_application.h"
 #include "tests/fixtures/report_output.h"
 #include "xml_probe.h"
@@ -42,43 +42,24 @@ namespace {
 const QString kPassword = QStringLiteral("senha-do-certificado-31");
 const QString kReason = QStringLiteral("VALOR DO VEICULO DIGITADO ERRADO NA NOTA");
 
-class NfeEventsTest : public ::testing::Test, public test::InvoiceFixture {
+class NfeEventsTest : public ::testing::Test, public test::InvoiceFixture, public test::StoreSefaz {
 protected:
+    NfeEventsTest() : StoreSefaz(kPassword) {}
+
     void SetUp() override
     {
         test::application();
-        ASSERT_TRUE(dir.isValid());
-        QString error;
-        test::TestCertificate store;
-        store.holder = QStringLiteral("LOJA DE VEICULOS TESTE LTDA:") + test::AppFixture::kCnpj;
-        pki = test::writeTestPki(dir.path(), QStringLiteral("AC TESTE EVENTOS"), kPassword, store, &error);
-        ASSERT_TRUE(pki) << error.toStdString();
-        settings.caBundle = pki->authority;
+        ASSERT_NO_FATAL_FAILURE(makePki(QStringLiteral("AC TESTE EVENTOS")));
         f.ctx.files = &files;
         f.ctx.session.levelName = QStringLiteral("ADMINISTRADOR");
         f.sql(*f.ctx.store, QStringLiteral("update EMPRESA set TEP_MODELO_NF = '55', TEP_SERIE_NF = '1'"));
         entry.open();
     }
 
+    // the simulator answers at once: no receipt waits in its queue
     std::unique_ptr<Simulator> simulator(const QStringList &options = {})
     {
-        auto sim = std::make_unique<Simulator>();
-        QString error;
-        EXPECT_TRUE(sim->start(QStringList{QStringLiteral("--certificado"), pki->serverCertificate, QStringLiteral("--chave"),
-                                           pki->serverKey, QStringLiteral("--autoridade"), pki->authority,
-                                           QStringLiteral("--pendentes"), QStringLiteral("0")} +
-                                   options,
-                               &error))
-            << error.toStdString();
-        settings.spHomologation = settings.svcanHomologation = sim->base();
-        return sim;
-    }
-
-    fiscal::UtilFactory factory()
-    {
-        return [this] {
-            return std::make_unique<NFe_Util_2G::util>(NFe_Util_2G::CertificateSettings{pki->storeCertificate, kPassword}, settings);
-        };
+        return StoreSefaz::simulator(QStringList{QStringLiteral("--pendentes"), QStringLiteral("0")} + options);
     }
 
     // A finalised invoice authorised by the simulator (homologation).
@@ -125,9 +106,6 @@ protected:
         EXPECT_TRUE(test::xmlsec1Verifies(path, signedElement));
     }
 
-    QTemporaryDir dir;
-    std::optional<test::TestPki> pki;
-    NFe_Util_2G::WebServiceSettings settings{QString(), QString(), QString(), QString(), QString(), 3000, 3000};
     ui::RecordingFileChooser files;
     InvoiceEntry entry{f.ctx};
     NfeIssuing issuing{f.ctx, entry.rules(), entry.company(), factory()};

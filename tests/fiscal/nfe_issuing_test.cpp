@@ -7,7 +7,7 @@
 #include "nfe/danfe.h"
 #include "nfe/nfe_check.h"
 #include "nfe/nfe_util.h"
-#include "sefaz_fixture.h"
+#include "store_sefaz.h"
 #include "tests/fixtures/qt_application.h"
 #include "tests/fixtures/report_output.h"
 #include "xml_probe.h"
@@ -30,39 +30,15 @@ namespace {
 
 const QString kPassword = QStringLiteral("senha-do-certificado-30");
 
-class NfeIssuingTest : public ::testing::Test, public test::InvoiceFixture {
+class NfeIssuingTest : public ::testing::Test, public test::InvoiceFixture, public test::StoreSefaz {
 protected:
+    NfeIssuingTest() : StoreSefaz(kPassword) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QString error;
-        // the store's own A1: the authoriser refuses a note signed for another CNPJ root
-        test::TestCertificate store;
-        store.holder = QStringLiteral("LOJA DE VEICULOS TESTE LTDA:") + test::AppFixture::kCnpj;
-        pki = test::writeTestPki(dir.path(), QStringLiteral("AC TESTE NOTA FISCAL"), kPassword, store, &error);
-        ASSERT_TRUE(pki) << error.toStdString();
-        settings.caBundle = pki->authority;
+        ASSERT_NO_FATAL_FAILURE(makePki(QStringLiteral("AC TESTE NOTA FISCAL")));
         f.ctx.files = &files;
         entry.open();
-    }
-
-    std::unique_ptr<Simulator> simulator(const QStringList &options = {})
-    {
-        auto sim = std::make_unique<Simulator>();
-        QString error;
-        EXPECT_TRUE(sim->start(QStringList{QStringLiteral("--certificado"), pki->serverCertificate, QStringLiteral("--chave"),
-                                           pki->serverKey, QStringLiteral("--autoridade"), pki->authority} + options,
-                               &error))
-            << error.toStdString();
-        settings.spHomologation = settings.svcanHomologation = sim->base();
-        return sim;
-    }
-
-    fiscal::UtilFactory factory()
-    {
-        return [this] {
-            return std::make_unique<NFe_Util_2G::util>(NFe_Util_2G::CertificateSettings{pki->storeCertificate, kPassword}, settings);
-        };
     }
 
     // A finalised invoice generated in homologation.
@@ -103,9 +79,6 @@ protected:
 
     Invoice stored(const Invoice &inv) { return *entry.rules().loadInvoice(*inv.id); }
 
-    QTemporaryDir dir;
-    std::optional<test::TestPki> pki;
-    NFe_Util_2G::WebServiceSettings settings{QString(), QString(), QString(), QString(), QString(), 3000, 3000};
     ui::RecordingFileChooser files;
     InvoiceEntry entry{f.ctx};
     NfeIssuing issuing{f.ctx, entry.rules(), entry.company(), factory()};
